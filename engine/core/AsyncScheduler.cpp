@@ -1,0 +1,89 @@
+// Update-timing resumption of async waits, the main-thread queue and the worker pool.
+#include "engine/core/AsyncScheduler.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+AsyncScheduler::AsyncScheduler() = default;
+AsyncScheduler::~AsyncScheduler() { Drain(); }
+
+void AsyncScheduler::Register(AsyncWait wait) {
+  std::lock_guard lock(_mutex);
+  _waits.push_back(std::move(wait));
+}
+
+void AsyncScheduler::PostToMainThread(std::function<void()> action) {
+  std::lock_guard lock(_mutex);
+  _actions.push_back(std::move(action));
+}
+
+void AsyncScheduler::RunOnWorker(std::function<void()> action) { _workers.run(std::move(action)); }
+
+size_t AsyncScheduler::PendingCount() const {
+  std::lock_guard lock(_mutex);
+  return _waits.size();
+}
+
+void AsyncScheduler::RunUpdateTiming() {
+  std::vector<std::function<void()>> actions;
+  std::vector<AsyncWait> waits;
+  {
+    std::lock_guard lock(_mutex);
+    actions.swap(_actions);
+    waits.swap(_waits);
+  }
+  for (auto& a : actions) {
+    try {
+      a();
+    } catch (...) {
+      Log::Exception(std::current_exception());
+    }
+  }
+  const int frame = Time::FrameCount();
+  const double now = CurrentTimeState().time;
+  std::vector<AsyncWait> keep;
+  for (auto& w : waits) {
+    const bool gone = w.boundTo && !*w.boundTo;
+    bool due = gone || (frame >= w.untilFrame && (w.untilTime < 0 || now >= w.untilTime));
+    if (due && !gone && w.predicate) {
+      try {
+        due = w.predicate();
+      } catch (...) {
+        Log::Exception(std::current_exception());
+        due = false;
+      }
+    }
+    if (!due) {
+      keep.push_back(std::move(w));
+      continue;
+    }
+    if (gone && w.cancelled != nullptr) *w.cancelled = true;
+    w.handle.resume();
+  }
+  std::lock_guard lock(_mutex);
+  keep.insert(keep.end(), std::make_move_iterator(_waits.begin()), std::make_move_iterator(_waits.end()));
+  _waits.swap(keep);
+}
+
+void AsyncScheduler::Drain() {
+  _workers.wait();
+  for (int round = 0; round < 64; ++round) {
+    std::vector<AsyncWait> waits;
+    {
+      std::lock_guard lock(_mutex);
+      waits.swap(_waits);
+      _actions.clear();
+    }
+    if (waits.empty()) break;
+    for (auto& w : waits) {
+      if (w.cancelled != nullptr) *w.cancelled = true;
+      w.handle.resume();
+    }
+    _workers.wait();
+  }
+}
+
+}  // namespace engine

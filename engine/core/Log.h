@@ -1,0 +1,109 @@
+// Log: the engine's log with info, warning, error and exception entries, written to every
+// registered sink. Colour markup ("<color=red>…</color>", "<b>…</b>") travels in the text;
+// sinks render or strip it. Any thread may log; sinks are called under one lock.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Exception = 4 };
+
+// Parses "debug", "info", "warning", "error"; throws std::invalid_argument otherwise.
+[[nodiscard]] LogLevel ParseLogLevel(std::string_view text);
+
+struct LogEntry {
+  LogLevel level = LogLevel::Info;
+  std::string text;           // message as logged, markup included
+  std::string exceptionType;  // demangled type name for exception entries
+};
+
+// A destination of log entries.
+class ILogSink {
+public:
+  virtual ~ILogSink() = default;
+  virtual void Write(const LogEntry& entry) = 0;
+};
+
+class Log {
+public:
+  static void Debug(std::string_view text);
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  // Logs an exception: its type and its message ("TypeName: message").
+  static void Exception(const std::exception& e);
+  // Logs the exception held by the pointer (anything not derived from std::exception is
+  // reported as an unknown exception).
+  static void Exception(std::exception_ptr e);
+
+  // Sinks are shared: the log keeps them until removed.
+  static void AddSink(std::shared_ptr<ILogSink> sink);
+  static void RemoveSink(const std::shared_ptr<ILogSink>& sink);
+  // Entries below this level are dropped before reaching the sinks (default Info).
+  static void SetMinLevel(LogLevel level);
+  [[nodiscard]] static LogLevel MinLevel();
+
+  static void Write(LogEntry entry);
+};
+
+// Removes colour and style markup: "<color=red>[A] b</color>" gives "[A] b".
+[[nodiscard]] std::string StripMarkup(std::string_view text);
+// Turns colour and style markup into ANSI escape sequences for a terminal.
+[[nodiscard]] std::string MarkupToAnsi(std::string_view text);
+// Demangled name of the dynamic type of an exception.
+[[nodiscard]] std::string ExceptionTypeName(const std::exception& e);
+
+// Standard error: colours when it is a terminal, plain text otherwise.
+class ConsoleLogSink : public ILogSink {
+public:
+  ConsoleLogSink();
+  void Write(const LogEntry& entry) override;
+
+private:
+  bool _colour;
+};
+
+// Appends plain lines (markup stripped) to a file; creates its folder.
+class FileLogSink : public ILogSink {
+public:
+  explicit FileLogSink(const std::string& path);
+  ~FileLogSink() override;
+  void Write(const LogEntry& entry) override;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> _impl;
+};
+
+// Keeps every entry, for tests. Adds itself on construction with Install().
+class CaptureLogSink : public ILogSink {
+public:
+  void Write(const LogEntry& entry) override { entries.push_back(entry); }
+  // True when an entry of the level contains the text.
+  [[nodiscard]] bool Contains(LogLevel level, std::string_view text) const;
+  [[nodiscard]] int Count(LogLevel level) const;
+  void Clear() { entries.clear(); }
+
+  std::vector<LogEntry> entries;
+};
+
+// Adds a capture sink for a scope and removes it at the end.
+class ScopedLogCapture {
+public:
+  ScopedLogCapture();
+  ~ScopedLogCapture();
+  ScopedLogCapture(const ScopedLogCapture&) = delete;
+  ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
+  CaptureLogSink& operator*() const { return *_sink; }
+  CaptureLogSink* operator->() const { return _sink.get(); }
+
+private:
+  std::shared_ptr<CaptureLogSink> _sink;
+};
+
+}  // namespace engine

@@ -1,0 +1,363 @@
+// Scene registry, additive loading and unloading, root ordering. Main thread only.
+#include "engine/core/SceneManager.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+struct RegisteredScene {
+  std::string folder;
+  SceneBuilder builder;
+};
+
+std::map<std::string, RegisteredScene>& Registry() {
+  static std::map<std::string, RegisteredScene> registry;
+  return registry;
+}
+
+const RegisteredScene& Lookup(const std::string& name) {
+  auto it = Registry().find(name);
+  if (it == Registry().end())
+    throw std::invalid_argument(
+        fmt::format("scene '{}' is not registered; register its builder with SceneRegistry::Register", name));
+  return it->second;
+}
+
+const std::string kEmpty;
+
+}  // namespace
+
+// ---- registry ----
+
+void SceneRegistry::Register(const std::string& name, const std::string& folder, SceneBuilder builder) {
+  Registry()[name] = {folder, std::move(builder)};
+}
+bool SceneRegistry::Has(const std::string& name) { return Registry().count(name) != 0; }
+std::vector<std::string> SceneRegistry::Names() {
+  std::vector<std::string> out;
+  for (const auto& [name, _] : Registry()) out.push_back(name);
+  return out;
+}
+void SceneRegistry::Clear() { Registry().clear(); }
+
+// ---- operations ----
+
+void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
+  if (!callback) return;
+  if (_done) callback(*this);
+  else _callbacks.push_back(std::move(callback));
+}
+
+void AsyncOperation::Complete() {
+  _done = true;
+  auto callbacks = std::move(_callbacks);
+  _callbacks.clear();
+  for (auto& cb : callbacks) cb(*this);
+}
+
+struct SceneManagerImpl::Request {
+  bool load = true;
+  std::string name;
+  LoadSceneMode mode = LoadSceneMode::Additive;
+  int handle = 0;  // unload target
+  std::shared_ptr<AsyncOperation> operation;
+};
+
+SceneManagerImpl::SceneManagerImpl() = default;
+SceneManagerImpl::~SceneManagerImpl() = default;
+
+const SceneManagerImpl::SceneData* SceneManagerImpl::Find(int handle) const {
+  for (const auto& s : _scenes)
+    if (s->handle == handle) return s.get();
+  return nullptr;
+}
+
+SceneManagerImpl::SceneData* SceneManagerImpl::FindMutable(int handle) {
+  return const_cast<SceneData*>(Find(handle));
+}
+
+Scene SceneManagerImpl::LoadScene(const std::string& name, LoadSceneMode mode) {
+  Lookup(name);
+  return Build(name, mode, !_anyLoaded);
+}
+
+std::shared_ptr<AsyncOperation> SceneManagerImpl::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+  Lookup(name);
+  auto request = std::make_unique<Request>();
+  request->name = name;
+  request->mode = mode;
+  request->operation = std::make_shared<AsyncOperation>();
+  auto op = request->operation;
+  _queue.push_back(std::move(request));
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManagerImpl::UnloadSceneAsync(const std::string& name) {
+  return UnloadSceneAsync(GetSceneByName(name));
+}
+
+std::shared_ptr<AsyncOperation> SceneManagerImpl::UnloadSceneAsync(Scene scene) {
+  const SceneData* data = Find(scene.Handle());
+  if (data == nullptr || !data->loaded || data->persistent) {
+    Log::Warning("UnloadSceneAsync: the scene is not loaded; nothing to unload");
+    return nullptr;
+  }
+  auto request = std::make_unique<Request>();
+  request->load = false;
+  request->handle = scene.Handle();
+  request->operation = std::make_shared<AsyncOperation>();
+  request->operation->_scene = scene;
+  auto op = request->operation;
+  _queue.push_back(std::move(request));
+  return op;
+}
+
+void SceneManagerImpl::ProcessQueued() {
+  std::vector<std::unique_ptr<Request>> queue;
+  queue.swap(_queue);
+  for (auto& r : queue) {
+    if (r->load) {
+      Scene s;
+      try {
+        s = Build(r->name, r->mode, !_anyLoaded);
+      } catch (...) {
+        Log::Exception(std::current_exception());
+        continue;
+      }
+      r->operation->_scene = s;
+      r->operation->Complete();
+    } else {
+      if (SceneData* data = FindMutable(r->handle); data != nullptr && data->loaded) Unload(*data);
+      r->operation->Complete();
+    }
+  }
+}
+
+Scene SceneManagerImpl::Build(const std::string& name, LoadSceneMode mode, bool firstOfRun) {
+  const RegisteredScene& reg = Lookup(name);
+  if (mode == LoadSceneMode::Single) {
+    for (auto& s : _scenes)
+      if (s->loaded && !s->persistent) Unload(*s);
+  }
+  auto data = std::make_unique<SceneData>();
+  data->handle = _nextHandle++;
+  data->name = name;
+  data->path = "Assets/" + reg.folder + name + ".scene";
+  data->loaded = true;
+  SceneData& scene = *data;
+  _scenes.push_back(std::move(data));
+  _anyLoaded = true;
+  Scene handle(scene.handle);
+  const Scene previousActive(_active);
+  const bool becomesActive = mode == LoadSceneMode::Single || _active == 0 || Find(_active) == nullptr ||
+                             !Find(_active)->loaded;
+  const int outerBuilding = _building;
+  _building = scene.handle;
+  World& world = World::Current();
+  world.BeginBatch();
+  try {
+    reg.builder(handle);
+  } catch (...) {
+    _building = outerBuilding;
+    world.EndBatch();
+    throw;
+  }
+  _building = outerBuilding;
+  if (becomesActive) _active = scene.handle;
+  world.EndBatch();
+  sceneLoaded.Invoke(handle, firstOfRun ? LoadSceneMode::Single : mode);
+  if (becomesActive && !(previousActive == handle)) activeSceneChanged.Invoke(previousActive, handle);
+  return handle;
+}
+
+void SceneManagerImpl::Unload(SceneData& scene) {
+  World& world = World::Current();
+  auto roots = scene.roots;
+  for (Transform* root : roots)
+    if (root->IsAlive()) world.DestroyImmediate(root->gameObject());
+  scene.roots.clear();
+  scene.loaded = false;
+  if (_active == scene.handle) {
+    _active = 0;
+    for (auto& s : _scenes)
+      if (s->loaded && !s->persistent) {
+        _active = s->handle;
+        break;
+      }
+    activeSceneChanged.Invoke(Scene(scene.handle), Scene(_active));
+  }
+  sceneUnloaded.Invoke(Scene(scene.handle));
+}
+
+void SceneManagerImpl::UnloadAll() {
+  for (auto& s : _scenes)
+    if (s->loaded) {
+      World& world = World::Current();
+      auto roots = s->roots;
+      for (Transform* root : roots)
+        if (root->IsAlive()) world.DestroyImmediate(root->gameObject());
+      s->roots.clear();
+      s->loaded = false;
+    }
+}
+
+bool SceneManagerImpl::SetActiveScene(Scene scene) {
+  const SceneData* data = Find(scene.Handle());
+  if (data == nullptr || !data->loaded || data->persistent) return false;
+  if (_active == scene.Handle()) return true;
+  Scene previous(_active);
+  _active = scene.Handle();
+  activeSceneChanged.Invoke(previous, scene);
+  return true;
+}
+
+int SceneManagerImpl::SceneCount() const {
+  return static_cast<int>(
+      std::count_if(_scenes.begin(), _scenes.end(), [](const auto& s) { return s->loaded && !s->persistent; }));
+}
+
+Scene SceneManagerImpl::GetSceneAt(int index) const {
+  int i = 0;
+  for (const auto& s : _scenes) {
+    if (!s->loaded || s->persistent) continue;
+    if (i++ == index) return Scene(s->handle);
+  }
+  throw std::out_of_range(fmt::format("scene index {} is out of range ({} scenes are loaded)", index, SceneCount()));
+}
+
+Scene SceneManagerImpl::GetSceneByName(const std::string& name) const {
+  for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it)
+    if ((*it)->loaded && !(*it)->persistent && (*it)->name == name) return Scene((*it)->handle);
+  return Scene();
+}
+
+Scene SceneManagerImpl::PersistentScene() {
+  if (_persistent == 0) {
+    auto data = std::make_unique<SceneData>();
+    data->handle = _nextHandle++;
+    data->name = "DontDestroyOnLoad";
+    data->loaded = true;
+    data->persistent = true;
+    _persistent = data->handle;
+    _scenes.push_back(std::move(data));
+  }
+  return Scene(_persistent);
+}
+
+int SceneManagerImpl::TargetHandle() const {
+  if (_building != 0) return _building;
+  if (_active != 0) return _active;
+  return 0;
+}
+
+void SceneManagerImpl::AddRoot(Transform& root, int sceneHandle) {
+  if (sceneHandle == 0) {
+    // Objects made before any scene exists land in an implicit scene so that they are found.
+    if (_active == 0) {
+      auto data = std::make_unique<SceneData>();
+      data->handle = _nextHandle++;
+      data->name = "Untitled";
+      data->loaded = true;
+      _active = data->handle;
+      _scenes.push_back(std::move(data));
+    }
+    sceneHandle = _active;
+  }
+  SceneData* data = FindMutable(sceneHandle);
+  if (data == nullptr) throw std::logic_error("object added to an unknown scene");
+  root.gameObject()._sceneHandle = sceneHandle;
+  data->roots.push_back(&root);
+}
+
+void SceneManagerImpl::RemoveRoot(Transform& root) {
+  if (SceneData* data = FindMutable(root.gameObject()._sceneHandle)) std::erase(data->roots, &root);
+}
+
+int SceneManagerImpl::RootIndex(const Transform& root) const {
+  const SceneData* data = Find(root.gameObject()._sceneHandle);
+  if (data == nullptr) return 0;
+  auto it = std::find(data->roots.begin(), data->roots.end(), &root);
+  return static_cast<int>(it - data->roots.begin());
+}
+
+void SceneManagerImpl::MoveRoot(Transform& root, int index) {
+  SceneData* data = FindMutable(root.gameObject()._sceneHandle);
+  if (data == nullptr) return;
+  std::erase(data->roots, &root);
+  index = std::clamp(index, 0, static_cast<int>(data->roots.size()));
+  data->roots.insert(data->roots.begin() + index, &root);
+}
+
+void SceneManagerImpl::MoveToPersistent(Transform& root) {
+  Scene persistent = PersistentScene();
+  if (root.gameObject()._sceneHandle == persistent.Handle()) return;
+  RemoveRoot(root);
+  AddRoot(root, persistent.Handle());
+}
+
+// ---- Scene handle ----
+
+namespace {
+const SceneManagerImpl::SceneData* Data(int handle) {
+  if (handle == 0 || !World::HasCurrent()) return nullptr;
+  return World::Current().Scenes().Find(handle);
+}
+}  // namespace
+
+bool Scene::IsValid() const { return Data(_handle) != nullptr; }
+bool Scene::IsLoaded() const {
+  const auto* d = Data(_handle);
+  return d != nullptr && d->loaded;
+}
+const std::string& Scene::Name() const {
+  const auto* d = Data(_handle);
+  return d != nullptr ? d->name : kEmpty;
+}
+const std::string& Scene::Path() const {
+  const auto* d = Data(_handle);
+  return d != nullptr ? d->path : kEmpty;
+}
+int Scene::RootCount() const {
+  const auto* d = Data(_handle);
+  return d != nullptr ? static_cast<int>(d->roots.size()) : 0;
+}
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  std::vector<GameObject*> out;
+  if (const auto* d = Data(_handle))
+    for (Transform* t : d->roots) out.push_back(&t->gameObject());
+  return out;
+}
+
+// ---- static facade ----
+
+Scene SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+  return World::Current().Scenes().LoadScene(name, mode);
+}
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+  return World::Current().Scenes().LoadSceneAsync(name, mode);
+}
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+  return World::Current().Scenes().UnloadSceneAsync(name);
+}
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
+  return World::Current().Scenes().UnloadSceneAsync(scene);
+}
+Scene SceneManager::GetActiveScene() { return World::Current().Scenes().GetActiveScene(); }
+bool SceneManager::SetActiveScene(Scene scene) { return World::Current().Scenes().SetActiveScene(scene); }
+int SceneManager::SceneCount() { return World::Current().Scenes().SceneCount(); }
+Scene SceneManager::GetSceneAt(int index) { return World::Current().Scenes().GetSceneAt(index); }
+Scene SceneManager::GetSceneByName(const std::string& name) { return World::Current().Scenes().GetSceneByName(name); }
+Event<Scene, LoadSceneMode>& SceneManager::SceneLoaded() { return World::Current().Scenes().sceneLoaded; }
+Event<Scene>& SceneManager::SceneUnloaded() { return World::Current().Scenes().sceneUnloaded; }
+Event<Scene, Scene>& SceneManager::ActiveSceneChanged() { return World::Current().Scenes().activeSceneChanged; }
+
+}  // namespace engine

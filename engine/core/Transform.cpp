@@ -1,0 +1,243 @@
+// Transform math and hierarchy edits. World values walk the parent chain on each read.
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+constexpr float kDeg2Rad = 0.0174532924f;
+constexpr float kRad2Deg = 57.29578f;
+
+glm::mat4 Trs(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+  glm::mat4 m = glm::mat4_cast(q);
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = glm::vec4(p, 1.0f);
+  return m;
+}
+
+float Wrap360(float degrees) {
+  float r = std::fmod(degrees, 360.0f);
+  if (r < 0) r += 360.0f;
+  return r >= 360.0f ? 0.0f : r;
+}
+
+}  // namespace
+
+glm::quat EulerToQuat(const glm::vec3& degrees) {
+  const glm::quat qx = glm::angleAxis(degrees.x * kDeg2Rad, glm::vec3(1, 0, 0));
+  const glm::quat qy = glm::angleAxis(degrees.y * kDeg2Rad, glm::vec3(0, 1, 0));
+  const glm::quat qz = glm::angleAxis(degrees.z * kDeg2Rad, glm::vec3(0, 0, 1));
+  return qy * qx * qz;
+}
+
+glm::vec3 QuatToEuler(const glm::quat& q) {
+  // Inverse of Y * X * Z: the rotation matrix's third column and second row give X.
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+  float x = std::asin(sx);
+  float y, z;
+  if (std::abs(sx) < 0.99999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0;
+  }
+  return {Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg)};
+}
+
+void Transform::SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); }
+glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(_localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = EulerToQuat(degrees); }
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+  glm::mat4 m = Trs(_localPosition, _localRotation, _localScale);
+  for (const Transform* p = _parent; p != nullptr; p = p->_parent)
+    m = Trs(p->_localPosition, p->_localRotation, p->_localScale) * m;
+  return m;
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+glm::vec3 Transform::Position() const {
+  if (_parent == nullptr) return _localPosition;
+  return _parent->TransformPoint(_localPosition);
+}
+
+void Transform::SetPosition(const glm::vec3& p) {
+  _localPosition = _parent == nullptr ? p : _parent->InverseTransformPoint(p);
+}
+
+glm::quat Transform::Rotation() const {
+  glm::quat q = _localRotation;
+  for (const Transform* p = _parent; p != nullptr; p = p->_parent) q = p->_localRotation * q;
+  return q;
+}
+
+void Transform::SetRotation(const glm::quat& q) {
+  _localRotation = _parent == nullptr ? glm::normalize(q) : glm::normalize(glm::inverse(_parent->Rotation()) * q);
+}
+
+glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+
+glm::vec3 Transform::LossyScale() const {
+  glm::vec3 s = _localScale;
+  for (const Transform* p = _parent; p != nullptr; p = p->_parent) s *= p->_localScale;
+  return s;
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+void Transform::SetForward(const glm::vec3& direction) { LookAt(Position() + direction); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
+}
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
+  return glm::inverse(Rotation()) * world;
+}
+
+void Transform::Translate(const glm::vec3& offset, bool relativeToSelf) {
+  SetPosition(Position() + (relativeToSelf ? TransformDirection(offset) : offset));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees) {
+  _localRotation = glm::normalize(_localRotation * EulerToQuat(eulerDegrees));
+}
+
+void Transform::LookAt(const glm::vec3& point, const glm::vec3& worldUp) {
+  glm::vec3 f = point - Position();
+  float len = glm::length(f);
+  if (len < 1e-5f) return;
+  f /= len;
+  glm::vec3 r = glm::cross(worldUp, f);
+  if (glm::length(r) < 1e-6f) r = glm::cross(glm::vec3(0, 0, 1), f);
+  if (glm::length(r) < 1e-6f) r = glm::vec3(1, 0, 0);
+  r = glm::normalize(r);
+  glm::vec3 u = glm::cross(f, r);
+  glm::mat3 m(r, u, f);
+  SetRotation(glm::quat_cast(m));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == _parent) return;
+  for (const Transform* p = parent; p != nullptr; p = p->_parent)
+    if (p == this)
+      throw std::invalid_argument(
+          fmt::format("cannot make '{}' a child of itself or of its own descendant", gameObject().Name()));
+  glm::vec3 pos{}, scale{};
+  glm::quat rot{};
+  if (worldPositionStays) {
+    pos = Position();
+    rot = Rotation();
+    scale = LossyScale();
+  }
+  auto& scenes = World::Current().Scenes();
+  const int sceneHandle = Root().gameObject()._sceneHandle;
+  if (_parent != nullptr) {
+    auto& siblings = _parent->_children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  } else {
+    scenes.RemoveRoot(*this);
+  }
+  _parent = parent;
+  if (parent != nullptr) {
+    parent->_children.push_back(this);
+  } else {
+    scenes.AddRoot(*this, sceneHandle);
+  }
+  if (worldPositionStays) {
+    SetPosition(pos);
+    SetRotation(rot);
+    glm::vec3 parentScale = parent != nullptr ? parent->LossyScale() : glm::vec3(1);
+    _localScale = {parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
+                   parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
+                   parentScale.z != 0 ? scale.z / parentScale.z : scale.z};
+  }
+  World::Current().OnActiveChanged(gameObject());
+}
+
+Transform& Transform::GetChild(int index) const {
+  if (index < 0 || index >= ChildCount())
+    throw std::out_of_range(fmt::format("child index {} of '{}' is out of range (it has {} children)", index, gameObject().Name(),
+                                        ChildCount()));
+  return *_children[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+  if (_parent == nullptr) return World::Current().Scenes().RootIndex(*this);
+  auto& s = _parent->_children;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (_parent == nullptr) {
+    World::Current().Scenes().MoveRoot(*this, index);
+    return;
+  }
+  auto& s = _parent->_children;
+  s.erase(std::find(s.begin(), s.end(), this));
+  index = std::clamp(index, 0, static_cast<int>(s.size()));
+  s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
+
+Transform& Transform::Root() {
+  Transform* t = this;
+  while (t->_parent != nullptr) t = t->_parent;
+  return *t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t != nullptr; t = t->_parent)
+    if (t == &other) return true;
+  return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : current->_children)
+      if (c->gameObject().Name() == name) {
+        next = c;
+        break;
+      }
+    if (next == nullptr) return nullptr;
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(current);
+}
+
+void Transform::DetachChildren() {
+  while (!_children.empty()) _children.back()->SetParent(nullptr, true);
+}
+
+}  // namespace engine

@@ -1,0 +1,376 @@
+// The frame loop, hook dispatch, activation and deferred destruction. Main thread only.
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "engine/core/AsyncScheduler.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineRunner.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+namespace {
+World* gCurrent = nullptr;
+std::thread::id gMainThread;
+
+// Pre-order list of an object and its descendants, taken before hooks can change the tree.
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+  out.push_back(&root);
+  Transform& t = root.transform();
+  for (int i = 0; i < t.ChildCount(); ++i) CollectSubtree(t.GetChild(i).gameObject(), out);
+}
+}  // namespace
+
+World::World(WorldOptions options)
+    : _options(std::move(options)),
+      _random(_options.seed),
+      _scenes(std::make_unique<SceneManagerImpl>()),
+      _routines(std::make_unique<RoutineRunner>()),
+      _async(std::make_unique<AsyncScheduler>()),
+      _mainThread(std::this_thread::get_id()),
+      _previous(gCurrent) {
+  gCurrent = this;
+  gMainThread = _mainThread;
+  SetCurrentTimeState(&_time);
+  SetCurrentRandom(&_random);
+}
+
+World::~World() {
+  Shutdown();
+  _async->Drain();
+  _objects.clear();
+  _systems.clear();
+  gCurrent = _previous;
+  SetCurrentTimeState(_previous != nullptr ? &_previous->_time : nullptr);
+  SetCurrentRandom(_previous != nullptr ? &_previous->_random : nullptr);
+  if (_previous != nullptr) gMainThread = _previous->_mainThread;
+}
+
+World& World::Current() {
+  if (gCurrent == nullptr) throw std::logic_error("no world exists; create an engine::World before using engine objects");
+  return *gCurrent;
+}
+
+bool World::HasCurrent() { return gCurrent != nullptr; }
+bool World::IsMainThread() { return std::this_thread::get_id() == gMainThread; }
+
+// ---- frame loop ----
+
+void World::Step(int frames) {
+  for (int i = 0; i < frames && !_quitRequested; ++i) Step();
+}
+
+void World::Step() {
+  float dt = _options.fixedFrameTime;
+  auto now = std::chrono::steady_clock::now();
+  if (dt <= 0) dt = _firstFrame ? 0.0f : std::chrono::duration<float>(now - _lastFrame).count();
+  _lastFrame = now;
+  _firstFrame = false;
+  const int fixedSteps = _time.BeginFrame(dt);
+
+  _scenes->ProcessQueued();
+  for (auto& s : _systems) s->OnInput();
+  for (int i = 0; i < fixedSteps; ++i) RunFixedStep();
+  RunStarts();
+  WalkUpdateList(&Component::Update);
+  for (auto& s : _systems) s->OnUpdate();
+  _routines->ResumeUpdate();
+  _async->RunUpdateTiming();
+  WalkUpdateList(&Component::LateUpdate);
+  for (auto& s : _systems) s->OnLateUpdate();
+  for (auto& s : _systems) s->OnRender();
+  _routines->ResumeEndOfFrame();
+  RunDeferredDestroys();
+  ReleaseDestroyed();
+  for (auto& s : _systems) s->OnFrameEnd();
+}
+
+void World::RunFixedStep() {
+  _time.fixedTime += _time.fixedDeltaTime;
+  _time.inFixedStep = true;
+  WalkUpdateList(&Component::FixedUpdate);
+  for (auto& s : _systems) s->OnFixedStep();
+  _routines->ResumeFixed();
+  _time.inFixedStep = false;
+}
+
+void World::RunStarts() {
+  std::vector<Component*> starts;
+  starts.swap(_pendingStarts);
+  for (Component* c : starts) {
+    if (!c->IsAlive() || c->_started || !c->_enableDelivered) continue;
+    c->_started = true;
+    CallGuarded(*c, &Component::Start);
+  }
+}
+
+template <class Hook>
+void World::WalkUpdateList(Hook hook) {
+  const size_t count = _updateList.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = _updateList[i];
+    if (c == nullptr || !c->_started || !c->_enableDelivered) continue;
+    CallGuarded(*c, hook);
+  }
+  CompactUpdateList();
+}
+
+void World::CompactUpdateList() {
+  if (!_updateListDirty) return;
+  _updateListDirty = false;
+  std::erase(_updateList, nullptr);
+  for (size_t i = 0; i < _updateList.size(); ++i) _updateList[i]->_updateSlot = static_cast<int>(i);
+}
+
+void World::CallGuarded(Component& c, void (Component::*hook)()) {
+  try {
+    (c.*hook)();
+  } catch (...) {
+    Log::Exception(std::current_exception());
+  }
+}
+
+// ---- activation ----
+
+void World::Register(Component& c) {
+  if (c._updateSlot >= 0) return;
+  c._updateSlot = static_cast<int>(_updateList.size());
+  _updateList.push_back(&c);
+}
+
+void World::Unregister(Component& c) {
+  if (c._updateSlot < 0) return;
+  _updateList[static_cast<size_t>(c._updateSlot)] = nullptr;
+  c._updateSlot = -1;
+  _updateListDirty = true;
+}
+
+void World::Activate(Component& c) {
+  if (!c.IsAlive() || !c._gameObject->ActiveInHierarchy()) return;
+  if (!c._awoken) {
+    c._awoken = true;
+    CallGuarded(c, &Component::Awake);
+    if (!c.IsAlive() || !c._gameObject->ActiveInHierarchy()) return;
+  }
+  if (c.IsEnabledSelf() && !c._enableDelivered) {
+    c._enableDelivered = true;
+    Register(c);
+    if (!c._started) _pendingStarts.push_back(&c);
+    CallGuarded(c, &Component::OnEnable);
+  }
+}
+
+void World::Deactivate(Component& c) {
+  if (!c._enableDelivered) return;
+  c._enableDelivered = false;
+  Unregister(c);
+  CallGuarded(c, &Component::OnDisable);
+}
+
+void World::ApplyHierarchyActivity(GameObject& root) {
+  std::vector<GameObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (GameObject* go : subtree) {
+    const Transform* parent = go->transform().Parent();
+    go->_activeInHierarchy = go->_activeSelf && (parent == nullptr || parent->gameObject()._activeInHierarchy);
+  }
+  if (InBatch()) return;
+  for (GameObject* go : subtree) {
+    if (!go->IsAlive()) continue;
+    if (!go->_activeInHierarchy) _routines->StopAllOf(*go);
+    // Index walk: hooks may add components to the object.
+    for (size_t i = 0; i < go->_components.size(); ++i) {
+      Component& c = *go->_components[i];
+      if (!c.IsAlive()) continue;
+      if (go->_activeInHierarchy && go->IsAlive()) Activate(c);
+      else Deactivate(c);
+    }
+  }
+}
+
+void World::OnActiveChanged(GameObject& object) { ApplyHierarchyActivity(object); }
+
+void World::OnEnabledChanged(Component& c) {
+  if (InBatch() || !c.IsAlive()) return;
+  if (c.IsEnabledSelf()) Activate(c);
+  else Deactivate(c);
+}
+
+void World::OnComponentAdded(Component& c) {
+  if (InBatch()) {
+    _batchComponents.push_back(&c);
+    return;
+  }
+  Activate(c);
+}
+
+GameObject& World::AdoptObject(std::unique_ptr<GameObject> object) {
+  GameObject& go = *object;
+  _objects.push_back(std::move(object));
+  _scenes->AddRoot(go.transform(), _scenes->TargetHandle());
+  if (InBatch()) _batchObjects.push_back(&go);
+  return go;
+}
+
+void World::BeginBatch() { ++_batchDepth; }
+
+void World::EndBatch() {
+  if (_batchDepth == 0) throw std::logic_error("EndBatch without BeginBatch");
+  if (--_batchDepth > 0) return;
+  std::vector<GameObject*> objects;
+  objects.swap(_batchObjects);
+  std::vector<Component*> components;
+  components.swap(_batchComponents);
+  std::unordered_set<GameObject*> inBatch(objects.begin(), objects.end());
+  // Components added to objects that existed before the batch: their objects join the walk.
+  for (Component* c : components) inBatch.insert(c->_gameObject);
+  for (Component* c : components)
+    if (std::find(objects.begin(), objects.end(), c->_gameObject) == objects.end()) objects.push_back(c->_gameObject);
+  std::vector<GameObject*> order;
+  for (GameObject* go : objects) {
+    const Transform* p = go->transform().Parent();
+    bool batchRoot = true;
+    for (; p != nullptr; p = p->Parent())
+      if (inBatch.count(&p->gameObject()) != 0) {
+        batchRoot = false;
+        break;
+      }
+    if (!batchRoot) continue;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(*go, subtree);
+    for (GameObject* s : subtree)
+      if (inBatch.count(s) != 0) order.push_back(s);
+  }
+  for (GameObject* go : order) {
+    const Transform* parent = go->transform().Parent();
+    go->_activeInHierarchy = go->_activeSelf && (parent == nullptr || parent->gameObject()._activeInHierarchy);
+  }
+  for (GameObject* go : order) {
+    if (!go->IsAlive()) continue;
+    for (size_t i = 0; i < go->_components.size(); ++i) Activate(*go->_components[i]);
+  }
+}
+
+// ---- destruction ----
+
+void World::Destroy(Object& object, float delay) {
+  if (!object.IsAlive()) return;
+  if (auto* t = dynamic_cast<Transform*>(&object))
+    throw std::invalid_argument(fmt::format(
+        "the transform of '{}' cannot be destroyed on its own; destroy its game object instead", t->gameObject().Name()));
+  _pendingDestroys.push_back({Ref<Object>(&object), _time.time + std::max(0.0f, delay)});
+}
+
+void World::RunDeferredDestroys() {
+  for (size_t i = 0; i < _pendingDestroys.size(); ++i) {
+    if (_pendingDestroys[i].atTime > _time.time) continue;
+    Object* o = _pendingDestroys[i].object.Get();
+    _pendingDestroys[i].object = nullptr;
+    if (o == nullptr) continue;
+    if (auto* go = dynamic_cast<GameObject*>(o)) DestroyImmediate(*go);
+    else if (auto* c = dynamic_cast<Component*>(o)) DestroyImmediate(*c);
+  }
+  std::erase_if(_pendingDestroys, [](const PendingDestroy& p) { return p.object == nullptr; });
+}
+
+void World::DestroyImmediate(GameObject& object) {
+  if (!object.IsAlive() || object._destroyQueued) return;
+  std::vector<GameObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (GameObject* go : subtree) go->_destroyQueued = true;
+  for (GameObject* go : subtree) {
+    _routines->StopAllOf(*go);
+    for (size_t i = 0; i < go->_components.size(); ++i) Deactivate(*go->_components[i]);
+  }
+  for (GameObject* go : subtree)
+    for (size_t i = 0; i < go->_components.size(); ++i) {
+      Component& c = *go->_components[i];
+      if (c._awoken && c.IsAlive()) CallGuarded(c, &Component::OnDestroy);
+    }
+  // Detach the subtree from its parent or scene, then end every handle to it.
+  Transform& t = object.transform();
+  if (t._parent != nullptr) std::erase(t._parent->_children, &t);
+  else _scenes->RemoveRoot(t);
+  t._parent = nullptr;
+  for (GameObject* go : subtree) {
+    for (auto& c : go->_components) c->MarkDestroyed();
+    go->MarkDestroyed();
+  }
+}
+
+void World::DestroyImmediate(Component& c) {
+  if (!c.IsAlive() || c._destroyQueued) return;
+  c._destroyQueued = true;
+  _routines->StopAll(c);
+  Deactivate(c);
+  if (c._awoken) CallGuarded(c, &Component::OnDestroy);
+  c.MarkDestroyed();
+}
+
+void World::ReleaseDestroyed() {
+  std::erase_if(_pendingStarts, [](Component* c) { return !c->IsAlive(); });
+  for (Component*& c : _updateList)
+    if (c != nullptr && !c->IsAlive()) {
+      c = nullptr;
+      _updateListDirty = true;
+    }
+  CompactUpdateList();
+  for (auto& go : _objects)
+    if (go->IsAlive()) std::erase_if(go->_components, [](const auto& c) { return !c->IsAlive(); });
+  std::erase_if(_objects, [](const auto& go) { return !go->IsAlive(); });
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+  if (object.transform().Parent() != nullptr) {
+    Log::Warning(fmt::format("DontDestroyOnLoad only works for root objects; '{}' has a parent", object.Name()));
+    return;
+  }
+  _scenes->MoveToPersistent(object.transform());
+}
+
+// ---- application events ----
+
+void World::Shutdown() {
+  if (_shutDown) return;
+  _shutDown = true;
+  for (size_t i = 0; i < _objects.size(); ++i) {
+    GameObject& go = *_objects[i];
+    if (!go.IsAlive() || !go.ActiveInHierarchy()) continue;
+    for (size_t k = 0; k < go._components.size(); ++k) {
+      Component& c = *go._components[k];
+      if (c.IsAlive() && c._awoken) CallGuarded(c, &Component::OnApplicationQuit);
+    }
+  }
+  _scenes->UnloadAll();
+  RunDeferredDestroys();
+  ReleaseDestroyed();
+}
+
+void World::SetApplicationPause(bool paused) {
+  if (_paused == paused) return;
+  _paused = paused;
+  for (auto& s : _systems) s->OnApplicationPause(paused);
+  for (size_t i = 0; i < _objects.size(); ++i) {
+    GameObject& go = *_objects[i];
+    if (!go.IsAlive() || !go.ActiveInHierarchy()) continue;
+    for (size_t k = 0; k < go._components.size(); ++k) {
+      Component& c = *go._components[k];
+      if (!c.IsAlive() || !c._awoken) continue;
+      try {
+        c.OnApplicationPause(paused);
+        c.OnApplicationFocus(!paused);
+      } catch (...) {
+        Log::Exception(std::current_exception());
+      }
+    }
+  }
+}
+
+void Destroy(Object& object, float delay) { World::Current().Destroy(object, delay); }
+void DontDestroyOnLoad(GameObject& object) { World::Current().DontDestroyOnLoad(object); }
+
+}  // namespace engine

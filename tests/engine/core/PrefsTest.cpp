@@ -1,0 +1,418 @@
+// Tests of the SQLite save store: typed round trips, defaults, the file shape other tools read,
+// repair of damaged files and survival of a killed writer. Uses the sqlite3 C API, fork and pipes;
+// each test works in its own temporary folder.
+#include "engine/core/Prefs.h"
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+using engine::PrefsStore;
+using ::testing::HasSubstr;
+using namespace std::chrono;
+namespace fs = std::filesystem;
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    _root = pattern;
+    _dir = _root / "data";  // not created: the store must make it
+  }
+  void TearDown() override {
+    std::error_code error;
+    fs::remove_all(_root, error);
+  }
+
+  fs::path File() const { return _dir / "prefs.sqlite3"; }
+
+  std::vector<fs::path> DamagedCopies() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(_dir))
+      if (entry.path().filename().string().starts_with("prefs.sqlite3.damaged-")) found.push_back(entry.path());
+    return found;
+  }
+
+  fs::path _root;
+  fs::path _dir;
+};
+
+// One row as another tool sees it.
+struct RawRow {
+  std::string kind;
+  std::string type;  // typeof(value)
+  std::string text;  // value as text
+};
+
+RawRow ReadRaw(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT kind, typeof(value), CAST(value AS TEXT) FROM prefs WHERE key = ?1", -1,
+                               &statement, nullptr),
+            SQLITE_OK);
+  sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  RawRow row;
+  if (sqlite3_step(statement) == SQLITE_ROW) {
+    auto text = [&](int i) {
+      const unsigned char* t = sqlite3_column_text(statement, i);
+      return t != nullptr ? std::string(reinterpret_cast<const char*>(t)) : std::string("<null>");
+    };
+    row = {text(0), text(1), text(2)};
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return row;
+}
+
+void ExecRaw(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const system_clock::time_point kSomeTime = sys_days{2026y / 12 / 27} + 14h + 5min + 123ms;
+
+TEST_F(PrefsTest, EveryKindRoundTripsAndSurvivesReopening) {
+  static constexpr char kBytes[] = "line\nwith \"quotes\", a \0 NUL and \xD0\x96";
+  const std::string bytes(kBytes, sizeof kBytes - 1);
+  {
+    PrefsStore prefs(_dir);
+    prefs.SetInt("int", -123456789);
+    prefs.SetInt("intMax", std::numeric_limits<int32_t>::max());
+    prefs.SetFloat("float", 0.1f);
+    prefs.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    prefs.SetString("string", bytes);
+    prefs.SetString("empty", "");
+    prefs.SetBool("bool", true);
+    prefs.SetDateTime("datetime", kSomeTime + 999us);  // below a millisecond is dropped
+    prefs.SetDateTime("early", sys_days{1969y / 7 / 20} + 20h + 17min + 40s + 5ms);
+  }
+  PrefsStore prefs(_dir);
+  EXPECT_EQ(prefs.GetInt("int", 1), -123456789);
+  EXPECT_EQ(prefs.GetInt("intMax"), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(prefs.GetFloat("float", 1.0f), 0.1f);
+  EXPECT_TRUE(std::isnan(prefs.GetFloat("nan", 1.0f)));
+  EXPECT_EQ(prefs.GetString("string", "x"), bytes);
+  EXPECT_EQ(prefs.GetString("empty", "x"), "");
+  EXPECT_TRUE(prefs.GetBool("bool", false));
+  EXPECT_EQ(prefs.GetDateTime("datetime"), kSomeTime);
+  EXPECT_EQ(prefs.GetDateTime("early"), system_clock::time_point(sys_days{1969y / 7 / 20} + 20h + 17min + 40s + 5ms));
+  EXPECT_EQ(prefs.Keys(), (std::vector<std::string>{"bool", "datetime", "early", "empty", "float", "int", "intMax",
+                                                    "nan", "string"}));
+}
+
+TEST_F(PrefsTest, MissingKeysAndOtherKindsGiveTheDefault) {
+  PrefsStore prefs(_dir);
+  prefs.SetInt("int", 7);
+  prefs.SetFloat("float", 2.5f);
+  prefs.SetString("string", "12");
+  prefs.SetBool("bool", true);
+  prefs.SetDateTime("datetime", kSomeTime);
+  const system_clock::time_point fallback = sys_days{2000y / 1 / 1};
+
+  for (const char* key : {"missing", "float", "string", "bool", "datetime"})
+    EXPECT_EQ(prefs.GetInt(key, -1), -1) << key;
+  for (const char* key : {"missing", "string", "bool", "datetime"}) EXPECT_EQ(prefs.GetFloat(key, -1.0f), -1.0f) << key;
+  for (const char* key : {"missing", "int", "float", "bool", "datetime"})
+    EXPECT_EQ(prefs.GetString(key, "dflt"), "dflt") << key;
+  for (const char* key : {"missing", "int", "float", "string", "datetime"})
+    EXPECT_TRUE(prefs.GetBool(key, true)) << key;
+  for (const char* key : {"missing", "int", "float", "string", "bool"})
+    EXPECT_EQ(prefs.GetDateTime(key, fallback), fallback) << key;
+
+  // The one documented conversion: an int reads as a float.
+  EXPECT_EQ(prefs.GetFloat("int", -1.0f), 7.0f);
+  // A later Set of another kind replaces the kind too.
+  prefs.SetString("int", "seven");
+  EXPECT_EQ(prefs.GetInt("int", -1), -1);
+  EXPECT_EQ(prefs.GetString("int"), "seven");
+}
+
+TEST_F(PrefsTest, HasKeyDeleteKeyAndDeleteAll) {
+  PrefsStore prefs(_dir);
+  prefs.SetInt("a", 1);
+  prefs.SetString("b", "2");
+  prefs.SetBool("c", false);
+  EXPECT_TRUE(prefs.HasKey("a"));
+  EXPECT_TRUE(prefs.HasKey("c"));
+  EXPECT_FALSE(prefs.HasKey("A"));
+
+  prefs.DeleteKey("a");
+  prefs.DeleteKey("never-there");
+  EXPECT_FALSE(prefs.HasKey("a"));
+  EXPECT_EQ(prefs.GetInt("a", 5), 5);
+  EXPECT_EQ(prefs.Keys(), (std::vector<std::string>{"b", "c"}));
+
+  prefs.DeleteAll();
+  EXPECT_TRUE(prefs.Keys().empty());
+  EXPECT_FALSE(prefs.HasKey("b"));
+  prefs.SetInt("a", 3);  // still usable
+  EXPECT_EQ(prefs.GetInt("a"), 3);
+}
+
+TEST_F(PrefsTest, KeysWithQuotesAndSqlMetacharactersAreJustKeys) {
+  const std::vector<std::string> keys = {
+      "it's", "say \"hi\"", "a'); DROP TABLE prefs; --", "%", "_", "semi;colon", "back\\slash", "?1", "", "Ж ключ"};
+  {
+    PrefsStore prefs(_dir);
+    prefs.SetInt("plain", 99);
+    for (size_t i = 0; i < keys.size(); ++i) prefs.SetInt(keys[i], static_cast<int32_t>(i));
+  }
+  PrefsStore prefs(_dir);
+  EXPECT_EQ(prefs.GetInt("plain"), 99);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_TRUE(prefs.HasKey(keys[i])) << keys[i];
+    EXPECT_EQ(prefs.GetInt(keys[i], -1), static_cast<int32_t>(i)) << keys[i];
+  }
+  EXPECT_FALSE(prefs.HasKey("it"));  // '%' and '_' are not patterns
+  prefs.DeleteKey("%");
+  EXPECT_TRUE(prefs.HasKey("_"));
+  EXPECT_EQ(prefs.Keys().size(), keys.size());
+}
+
+TEST_F(PrefsTest, FileHasTheTableShapeOtherToolsRead) {
+  PrefsStore prefs(_dir);
+  prefs.SetInt("money", 1500);
+  prefs.SetFloat("volume", 0.75f);
+  prefs.SetString("name", "Ann");
+  prefs.SetBool("music", true);
+  prefs.SetBool("sound", false);
+  prefs.SetDateTime("last", kSomeTime);
+
+  struct Case {
+    const char* key;
+    RawRow expected;
+  };
+  const Case cases[] = {
+      {"money", {"int", "integer", "1500"}}, {"volume", {"float", "real", "0.75"}},
+      {"name", {"string", "text", "Ann"}},   {"music", {"bool", "integer", "1"}},
+      {"sound", {"bool", "integer", "0"}},   {"last", {"datetime", "text", "2026-12-27T14:05:00.123Z"}},
+  };
+  for (const Case& c : cases) {  // read through a second connection while the store is open
+    RawRow row = ReadRaw(File(), c.key);
+    EXPECT_EQ(row.kind, c.expected.kind) << c.key;
+    EXPECT_EQ(row.type, c.expected.type) << c.key;
+    EXPECT_EQ(row.text, c.expected.text) << c.key;
+  }
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT group_concat(sql, ';') FROM sqlite_schema WHERE type = 'table'", -1,
+                               &statement, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+               "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)");
+  sqlite3_finalize(statement);
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+}
+
+TEST_F(PrefsTest, ValuesWrittenByOtherToolsAreReadLeniently) {
+  { PrefsStore prefs(_dir); }
+  ExecRaw(File(),
+          "INSERT INTO prefs VALUES('big', 'int', 9999999999), ('small', 'int', -9999999999),"
+          "('whole', 'float', 3), ('noms', 'datetime', '2026-12-27T14:05:00Z'),"
+          "('nanos', 'datetime', '2026-12-27T14:05:00.123456789Z'), ('bad', 'datetime', '2026-02-30T00:00:00.000Z'),"
+          "('odd', 'int', 'text in an int'), ('weird', 'colour', 'red')");
+  PrefsStore prefs(_dir);
+  EXPECT_EQ(prefs.GetInt("big"), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(prefs.GetInt("small"), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(prefs.GetFloat("whole"), 3.0f);
+  EXPECT_EQ(prefs.GetDateTime("noms"), kSomeTime - 123ms);
+  EXPECT_EQ(prefs.GetDateTime("nanos"), kSomeTime);
+  EXPECT_EQ(prefs.GetDateTime("bad", kSomeTime), kSomeTime);
+  EXPECT_EQ(prefs.GetInt("odd", 4), 4);
+  EXPECT_EQ(prefs.GetString("weird", "dflt"), "dflt");
+  EXPECT_TRUE(prefs.HasKey("weird"));
+}
+
+TEST(PrefsDateTimeTest, TextIsIsoUtcWithMillisecondsAndRejectsMalformedText) {
+  EXPECT_EQ(engine::FormatUtcMillis(kSomeTime), "2026-12-27T14:05:00.123Z");
+  EXPECT_EQ(engine::FormatUtcMillis(system_clock::time_point{}), "1970-01-01T00:00:00.000Z");
+  EXPECT_EQ(engine::FormatUtcMillis(system_clock::time_point{} - 1ms), "1969-12-31T23:59:59.999Z");
+  system_clock::time_point out;
+  for (const char* bad :
+       {"", "2026-12-27", "2026-12-27T14:05:00.123", "2026-12-27T14:05:00.Z", "2026-12-27 14:05:00.123Z",
+        "2026-13-01T00:00:00Z", "2026-12-27T24:00:00Z", "2026-12-27T14:05:00.123Zx", "+026-12-27T14:05:00Z"})
+    EXPECT_FALSE(engine::ParseUtcMillis(bad, out)) << bad;
+}
+
+TEST_F(PrefsTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& file);
+  };
+  const Case cases[] = {
+      {"garbage",
+       [](const fs::path& file) {
+         std::ofstream out(file, std::ios::binary);
+         for (int i = 0; i < 512; ++i) out << "not a database ";
+       }},
+      {"wrong table shape", [](const fs::path& file) { ExecRaw(file, "CREATE TABLE prefs(name, score INTEGER)"); }},
+      {"corrupt page",
+       [](const fs::path& file) {
+         ExecRaw(file,
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                 "INSERT INTO prefs SELECT 'key' || i, 'string', hex(randomblob(40)) FROM n;");
+         // Scribble over the pages after the schema page: their b-tree headers become nonsense.
+         std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(4096);
+         for (int i = 0; i < 4096 * 4; ++i) io.put(static_cast<char>(0xA5));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(_dir);
+    fs::create_directories(_dir);
+    c.make(File());
+    const std::string original = ReadFile(File());
+
+    engine::ScopedLogCapture log;
+    {
+      PrefsStore prefs(_dir);
+      EXPECT_FALSE(prefs.HasKey("key1"));
+      prefs.SetInt("after", 5);
+      EXPECT_EQ(prefs.GetInt("after"), 5);
+    }
+    std::vector<fs::path> copies = DamagedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0]), original);
+    ASSERT_EQ(log->Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, copies[0].string())) << log->entries[0].text;
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "damaged"));
+
+    log->Clear();
+    PrefsStore reopened(_dir);
+    EXPECT_EQ(reopened.GetInt("after"), 5);
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 0);
+  }
+}
+
+TEST_F(PrefsTest, AnUnusableFolderIsAClearException) {
+  fs::create_directories(_root);
+  std::ofstream(_root / "plain-file") << "x";
+  try {
+    PrefsStore prefs(_root / "plain-file" / "data");
+    FAIL() << "opened a store under a regular file";
+  } catch (const std::runtime_error& e) {
+    EXPECT_THAT(e.what(), HasSubstr((_root / "plain-file" / "data").string()));
+    EXPECT_THAT(e.what(), HasSubstr("--data-dir"));
+  }
+  // The file's place taken by a folder: not damage to move aside, but an unusable data folder.
+  fs::create_directories(File());
+  EXPECT_THROW(PrefsStore prefs(_dir), std::runtime_error);
+  EXPECT_TRUE(fs::is_directory(File()));
+}
+
+TEST_F(PrefsTest, StaticFacadeForwardsToTheCurrentStoreAndRefusesWithoutOne) {
+  ASSERT_FALSE(engine::Prefs::HasCurrent());
+  EXPECT_THAT([] { (void)engine::Prefs::GetInt("JV_Money", 0); },
+              ::testing::ThrowsMessage<std::logic_error>(HasSubstr("SetCurrent")));
+  PrefsStore prefs(_dir);
+  {
+    engine::Prefs::Scope scope(prefs);
+    engine::Prefs::SetInt("JV_Money", 250);
+    EXPECT_EQ(engine::Prefs::GetInt("JV_Money", 0), 250);
+    EXPECT_TRUE(engine::Prefs::HasKey("JV_Money"));
+  }
+  EXPECT_FALSE(engine::Prefs::HasCurrent());
+  EXPECT_EQ(prefs.GetInt("JV_Money"), 250);
+}
+
+TEST_F(PrefsTest, ConcurrentWritersDoNotCorruptTheStore) {
+  PrefsStore prefs(_dir);
+  constexpr int kThreads = 4, kWrites = 40;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&prefs, t] {
+      for (int i = 0; i < kWrites; ++i) {
+        prefs.SetString(fmt::format("t{}-{}", t, i), fmt::format("value {} {}", t, i));
+        (void)prefs.GetString(fmt::format("t{}-{}", (t + 1) % kThreads, i));
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(prefs.Keys().size(), static_cast<size_t>(kThreads * kWrites));
+  for (int t = 0; t < kThreads; ++t)
+    for (int i = 0; i < kWrites; ++i)
+      EXPECT_EQ(prefs.GetString(fmt::format("t{}-{}", t, i)), fmt::format("value {} {}", t, i));
+}
+
+TEST_F(PrefsTest, AKilledWriterLosesNothingItReported) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    try {
+      PrefsStore prefs(_dir);
+      for (int32_t i = 1; i < 1'000'000; ++i) {
+        prefs.SetInt("k", i);
+        prefs.SetString("s", fmt::format("v{}", i));
+        if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+      }
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  int32_t last = 0;
+  int32_t value = 0;
+  while (last < 25 && read(fds[0], &value, sizeof value) == sizeof value) last = value;
+  ASSERT_GE(last, 25) << "the writer stopped early";
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  // Reports sent before the kill but not read yet still count.
+  while (read(fds[0], &value, sizeof value) == sizeof value) last = value;
+  close(fds[0]);
+
+  engine::ScopedLogCapture log;
+  PrefsStore prefs(_dir);
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 0);
+  // The child may have committed one more write after its last report.
+  int32_t k = prefs.GetInt("k");
+  EXPECT_GE(k, last);
+  EXPECT_LE(k, last + 1);
+  std::string s = prefs.GetString("s");
+  EXPECT_TRUE(s == fmt::format("v{}", last) || s == fmt::format("v{}", last + 1)) << s << " after " << last;
+}
+
+}  // namespace
