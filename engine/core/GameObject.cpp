@@ -9,8 +9,7 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : Object(std::move(name)) {
-  auto t = std::make_unique<Transform>();
+GameObject::GameObject(std::string name, std::unique_ptr<Transform> t) : Object(std::move(name)) {
   _transform = t.get();
   t->_gameObject = this;
   _components.push_back(std::move(t));
@@ -22,8 +21,10 @@ GameObject::~GameObject() {
 }
 
 GameObject& GameObject::Create(std::string name) {
-  return World::Current().AdoptObject(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
+  return Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), std::make_unique<Transform>())));
 }
+
+GameObject& GameObject::Adopt(std::unique_ptr<GameObject> object) { return World::Current().AdoptObject(std::move(object)); }
 
 Scene GameObject::scene() const {
   const Transform* t = _transform;

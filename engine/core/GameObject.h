@@ -25,6 +25,12 @@ class GameObject : public Object {
 public:
   // Creates an active object at the top of the active scene (or of the scene being built).
   static GameObject& Create(std::string name = "GameObject");
+  // Creates an object whose transform is of a Transform subclass (a UI rect, for instance).
+  template <class TTransform>
+  static GameObject& CreateWith(std::string name) {
+    static_assert(std::is_base_of_v<Transform, TTransform>, "CreateWith needs a Transform subclass");
+    return Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), std::make_unique<TTransform>())));
+  }
   ~GameObject() override;
 
   [[nodiscard]] Transform& transform() const { return *_transform; }
@@ -91,7 +97,8 @@ private:
   friend class Transform;
   friend class Component;
   friend class SceneManagerImpl;
-  explicit GameObject(std::string name);
+  GameObject(std::string name, std::unique_ptr<Transform> transform);
+  static GameObject& Adopt(std::unique_ptr<GameObject> object);
   void Attach(std::unique_ptr<Component> component);
   [[nodiscard]] const GameObject* ParentObject() const;
   [[nodiscard]] int ChildObjectCount() const;

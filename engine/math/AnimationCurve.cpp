@@ -42,8 +42,8 @@ float AnimationCurve::Evaluate(float t) const {
   if (t >= _keys.back().time) return _keys.back().value;
   // First key strictly after t; the one before it starts the segment. Both exist here, and the
   // segment has a positive length because left.time <= t < right.time.
-  const auto right = std::upper_bound(_keys.begin(), _keys.end(), t,
-                                      [](float time, const Keyframe& key) { return time < key.time; });
+  const auto right =
+      std::upper_bound(_keys.begin(), _keys.end(), t, [](float time, const Keyframe& key) { return time < key.time; });
   const Keyframe& k1 = *right;
   const Keyframe& k0 = *(right - 1);
   if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) return k0.value;

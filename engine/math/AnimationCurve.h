@@ -19,7 +19,7 @@ struct Keyframe {
 
 // Keys kept sorted by time (keys at equal times keep their insertion order, giving a jump).
 class AnimationCurve {
-public:
+ public:
   // The empty curve, which evaluates to 0 everywhere.
   AnimationCurve() = default;
   // A curve through keys given in any order.
@@ -49,7 +49,7 @@ public:
   // Number of keys.
   [[nodiscard]] int Length() const { return static_cast<int>(_keys.size()); }
 
-private:
+ private:
   std::vector<Keyframe> _keys;
 };
 

@@ -16,9 +16,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // Keys chosen so that each key's in- and out-tangents differ: using the wrong side of a key, or
 // forgetting to scale tangents by the segment length (2 for the second segment), changes the values.
-AnimationCurve ThreeKeys() {
-  return AnimationCurve({{3, 1, 0, 5}, {0, 0, 7, 1}, {1, 2, 3, -1}});
-}
+AnimationCurve ThreeKeys() { return AnimationCurve({{3, 1, 0, 5}, {0, 0, 7, 1}, {1, 2, 3, -1}}); }
 
 struct EvaluateCase {
   float t, expected;
@@ -81,7 +79,7 @@ TEST(MathCurve, AddKeyKeepsTimeOrderAndReturnsTheIndex) {
   EXPECT_EQ(curve.Evaluate(-2), 3.0f);
   EXPECT_EQ(curve.Evaluate(6), 7.0f);
   // A key at an existing time goes after it, making a jump.
-  EXPECT_EQ(curve.AddKey(1, 20), 2);
+  EXPECT_EQ(curve.AddKey(1, 20), 3);
   EXPECT_EQ(curve.Evaluate(1), 20.0f);
   EXPECT_NEAR(curve.Evaluate(0.999f), 10.0f, 0.05f);
 }

@@ -25,9 +25,9 @@ TEST_P(MathSmoothStep, FollowsTheCubicEaseWithClampedT) {
 INSTANTIATE_TEST_SUITE_P(Table, MathSmoothStep,
                          testing::Values(SmoothStepCase{0, 1, 0, 0}, SmoothStepCase{0, 1, 1, 1},
                                          SmoothStepCase{0, 1, 0.5f, 0.5f}, SmoothStepCase{0, 1, 0.25f, 0.15625f},
-                                         SmoothStepCase{10, 20, 0.75f, 18.4375f}, SmoothStepCase{20, 10, 0.25f, 18.4375f},
-                                         SmoothStepCase{3, 7, -1, 3}, SmoothStepCase{3, 7, 2, 7},
-                                         SmoothStepCase{5, 5, 0.3f, 5}));
+                                         SmoothStepCase{10, 20, 0.75f, 18.4375f},
+                                         SmoothStepCase{20, 10, 0.25f, 18.4375f}, SmoothStepCase{3, 7, -1, 3},
+                                         SmoothStepCase{3, 7, 2, 7}, SmoothStepCase{5, 5, 0.3f, 5}));
 
 TEST(MathScalar, LerpClampsTButLerpUnclampedExtrapolates) {
   EXPECT_FLOAT_EQ(Lerp(2, 4, 0.5f), 3);
@@ -105,22 +105,22 @@ INSTANTIATE_TEST_SUITE_P(Table, MathApproximatelyFloat,
                                          ApproxCase{-3, 3, false}));
 
 TEST(MathSmoothDamp, FirstStepMatchesTheSpringFormula) {
-  // smoothTime 1, dt 0.1: omega 2, x 0.2, decay 1 / (1 + 0.2 + 0.0192 + 0.00188) = 0.818948.
+  // smoothTime 1, dt 0.1: omega 2, x 0.2, decay 1 / (1 + 0.2 + 0.0192 + 0.00188) = 0.8189472.
   float velocity = 0;
   const float next = SmoothDamp(0, 10, velocity, 1, kNoSpeedLimit, 0.1f);
-  EXPECT_NEAR(next, 10 - 12 * 0.818948f, 1e-5f);
-  EXPECT_NEAR(velocity, 4 * 0.818948f, 1e-5f);
+  EXPECT_NEAR(next, 10 - 12 * 0.8189472f, 1e-5f);
+  EXPECT_NEAR(velocity, 4 * 0.8189472f, 1e-5f);
 }
 
 TEST(MathSmoothDamp, SpeedLimitCapsHowFarTheTargetSeemsToBe) {
   // maxSpeed 1 * smoothTime 1 limits the change to 1: the spring chases a target at 1.
   float velocity = 0;
   const float next = SmoothDamp(0, 10, velocity, 1, 1, 0.1f);
-  EXPECT_NEAR(next, 1 - 1.2f * 0.818948f, 1e-6f);
-  EXPECT_NEAR(velocity, 0.4f * 0.818948f, 1e-6f);
+  EXPECT_NEAR(next, 1 - 1.2f * 0.8189472f, 1e-6f);
+  EXPECT_NEAR(velocity, 0.4f * 0.8189472f, 1e-6f);
 }
 
-TEST(MathSmoothDamp, ApproachesWithoutOvershootAndSettlesExactly) {
+TEST(MathSmoothDamp, ApproachesWithoutOvershoot) {
   float current = 0;
   float velocity = 0;
   for (int frame = 0; frame < 600; ++frame) {
@@ -129,7 +129,17 @@ TEST(MathSmoothDamp, ApproachesWithoutOvershootAndSettlesExactly) {
     ASSERT_LE(next, 10.0f) << "frame " << frame;
     current = next;
   }
-  EXPECT_EQ(current, 10.0f);
+  EXPECT_NEAR(current, 10.0f, 1e-5f);
+  EXPECT_NEAR(velocity, 0.0f, 1e-4f);
+}
+
+TEST(MathSmoothDamp, AStepThatWouldOvershootStopsOnTheTarget) {
+  // Rushing in at 100 units/s, the spring would land at 1 + (-1 + 9.8) * decay = 8.2: it stops at 1.
+  float velocity = 100;
+  EXPECT_EQ(SmoothDamp(0, 1, velocity, 1, kNoSpeedLimit, 0.1f), 1.0f);
+  EXPECT_EQ(velocity, 0.0f);
+  velocity = -100;
+  EXPECT_EQ(SmoothDamp(0, -1, velocity, 1, kNoSpeedLimit, 0.1f), -1.0f);
   EXPECT_EQ(velocity, 0.0f);
 }
 

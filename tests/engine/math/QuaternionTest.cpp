@@ -25,8 +25,8 @@ bool SameRotation(const Quat& a, const Quat& b, float tolerance = 1e-5f) {
 
 void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
   EXPECT_LT(Distance(actual, expected), tolerance)
-      << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", " << expected.y
-      << ", " << expected.z << ")";
+      << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", " << expected.y << ", "
+      << expected.z << ")";
 }
 
 const float kAboveEqualityDot = std::nextafter(0.999999f, 1.0f);
@@ -66,16 +66,15 @@ TEST_P(MathQuaternionAngle, UsesTheAbsoluteDotWithACutOff) {
 
 // At a dot of exactly 0.999999 the angle is still acos(0.999999) * 2 = 0.1629 degrees; one float
 // above it the angle is 0. A dot past 1 (unnormalised input) is clamped instead of giving NaN.
-INSTANTIATE_TEST_SUITE_P(
-    Table, MathQuaternionAngle,
-    testing::Values(QuatAngleCase{QuatIdentity(), QuatIdentity(), 0},
-                    QuatAngleCase{QuatIdentity(), WithIdentityDot(0.999999f), 0.1629f},
-                    QuatAngleCase{QuatIdentity(), WithIdentityDot(kAboveEqualityDot), 0},
-                    QuatAngleCase{QuatIdentity(), Quat(1.0001f, 0, 0, 0), 0},
-                    QuatAngleCase{QuatIdentity(), AngleAxis(30, Vec3(0, 1, 0)), 30},
-                    QuatAngleCase{QuatIdentity(), -AngleAxis(30, Vec3(0, 1, 0)), 30},
-                    QuatAngleCase{AngleAxis(-50, Vec3(1, 0, 0)), AngleAxis(40, Vec3(1, 0, 0)), 90},
-                    QuatAngleCase{QuatIdentity(), AngleAxis(179, Vec3(0, 0, 1)), 179}));
+INSTANTIATE_TEST_SUITE_P(Table, MathQuaternionAngle,
+                         testing::Values(QuatAngleCase{QuatIdentity(), QuatIdentity(), 0},
+                                         QuatAngleCase{QuatIdentity(), WithIdentityDot(0.999999f), 0.1629f},
+                                         QuatAngleCase{QuatIdentity(), WithIdentityDot(kAboveEqualityDot), 0},
+                                         QuatAngleCase{QuatIdentity(), Quat(1.0001f, 0, 0, 0), 0},
+                                         QuatAngleCase{QuatIdentity(), AngleAxis(30, Vec3(0, 1, 0)), 30},
+                                         QuatAngleCase{QuatIdentity(), -AngleAxis(30, Vec3(0, 1, 0)), 30},
+                                         QuatAngleCase{AngleAxis(-50, Vec3(1, 0, 0)), AngleAxis(40, Vec3(1, 0, 0)), 90},
+                                         QuatAngleCase{QuatIdentity(), AngleAxis(179, Vec3(0, 0, 1)), 179}));
 
 TEST(MathQuaternion, AngleIsExactlyZeroJustAboveTheThreshold) {
   EXPECT_EQ(Angle(QuatIdentity(), WithIdentityDot(kAboveEqualityDot)), 0.0f);
@@ -216,13 +215,13 @@ TEST_P(MathRotateTowards, StepsByTheLimitAndEndsExactlyOnTheTarget) {
 
 // 90 degrees in steps of 10 needs 9 steps, plus one that snaps onto the target once the angle
 // falls under the 0.999999 cut-off.
-INSTANTIATE_TEST_SUITE_P(
-    Table, MathRotateTowards,
-    testing::Values(RotateTowardsCase{QuatIdentity(), AngleAxis(90, Vec3(0, 1, 0)), 10, 10},
-                    RotateTowardsCase{QuatIdentity(), -AngleAxis(90, Vec3(0, 1, 0)), 10, 10},
-                    RotateTowardsCase{Euler(10, 20, 30), Euler(-40, 170, 5), 7.5f, 30},
-                    RotateTowardsCase{AngleAxis(5, Vec3(1, 0, 0)), AngleAxis(5, Vec3(1, 0, 0)), 1, 0},
-                    RotateTowardsCase{QuatIdentity(), AngleAxis(3, Vec3(0, 0, 1)), 360, 1}));
+INSTANTIATE_TEST_SUITE_P(Table, MathRotateTowards,
+                         testing::Values(RotateTowardsCase{QuatIdentity(), AngleAxis(90, Vec3(0, 1, 0)), 10, 10},
+                                         RotateTowardsCase{QuatIdentity(), -AngleAxis(90, Vec3(0, 1, 0)), 10, 10},
+                                         RotateTowardsCase{Euler(10, 20, 30), Euler(-40, 170, 5), 7.5f, 30},
+                                         RotateTowardsCase{AngleAxis(5, Vec3(1, 0, 0)), AngleAxis(5, Vec3(1, 0, 0)), 1,
+                                                           0},
+                                         RotateTowardsCase{QuatIdentity(), AngleAxis(3, Vec3(0, 0, 1)), 360, 1}));
 
 TEST(MathRotateTowards, ReturnsTheTargetItselfWhenAlreadyThere) {
   const Quat to = AngleAxis(33, Vec3(1, 1, 0));

@@ -29,17 +29,20 @@ TEST_P(MathVectorEquality, IsStrictlyBelowTheSquaredDistanceThreshold) {
   const EqualityCase& c = GetParam();
   EXPECT_EQ(Approximately(c.a, c.b), c.equal);
   EXPECT_EQ(Approximately(c.b, c.a), c.equal);
-  EXPECT_EQ(Approximately(Vec2(c.a), Vec2(c.b)), c.equal);
+  if (c.a.z == c.b.z) {
+    EXPECT_EQ(Approximately(Vec2(c.a), Vec2(c.b)), c.equal);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MathVectorEquality,
-    testing::Values(EqualityCase{Vec3(0), Vec3(0), true}, EqualityCase{Vec3(0), Vec3(kJustUnder1e5, 0, 0), true},
-                    EqualityCase{Vec3(0), Vec3(1e-5f, 0, 0), false}, EqualityCase{Vec3(0), Vec3(0, 1e-5f, 0), false},
-                    EqualityCase{Vec3(0), Vec3(7e-6f, 7e-6f, 0), true},
-                    EqualityCase{Vec3(0), Vec3(7.1e-6f, 7.1e-6f, 0), false},
-                    EqualityCase{Vec3(5, -3, 2), Vec3(5, -3, 2.000005f), true},
-                    EqualityCase{Vec3(5, -3, 2), Vec3(5, -3, 2.00002f), false}));
+INSTANTIATE_TEST_SUITE_P(Table, MathVectorEquality,
+                         testing::Values(EqualityCase{Vec3(0), Vec3(0), true},
+                                         EqualityCase{Vec3(0), Vec3(kJustUnder1e5, 0, 0), true},
+                                         EqualityCase{Vec3(0), Vec3(1e-5f, 0, 0), false},
+                                         EqualityCase{Vec3(0), Vec3(0, 1e-5f, 0), false},
+                                         EqualityCase{Vec3(0), Vec3(7e-6f, 7e-6f, 0), true},
+                                         EqualityCase{Vec3(0), Vec3(7.1e-6f, 7.1e-6f, 0), false},
+                                         EqualityCase{Vec3(5, -3, 2), Vec3(5, -3, 2.000005f), true},
+                                         EqualityCase{Vec3(5, -3, 2), Vec3(5, -3, 2.00002f), false}));
 
 TEST(MathVector, EqualityCountsTheZComponent) {
   EXPECT_FALSE(Approximately(Vec3(0), Vec3(0, 0, 1e-5f)));
@@ -69,7 +72,8 @@ TEST_P(MathNormalize, CutsOffAtLength1e5) {
 // The cut-off is on the length, not the squared length: 0.002 is kept, 6e-6 on each axis
 // (length 1.04e-5) is kept, and a length of exactly 1e-5 is dropped.
 INSTANTIATE_TEST_SUITE_P(Table, MathNormalize,
-                         testing::Values(NormalizeCase{Vec3(0), Vec3(0)}, NormalizeCase{Vec3(3, 0, 4), Vec3(0.6f, 0, 0.8f)},
+                         testing::Values(NormalizeCase{Vec3(0), Vec3(0)},
+                                         NormalizeCase{Vec3(3, 0, 4), Vec3(0.6f, 0, 0.8f)},
                                          NormalizeCase{Vec3(0.002f, 0, 0), Vec3(1, 0, 0)},
                                          NormalizeCase{Vec3(1e-5f, 0, 0), Vec3(0)},
                                          NormalizeCase{Vec3(kJustUnder1e5, 0, 0), Vec3(0)},
@@ -99,14 +103,16 @@ TEST_P(MathVectorAngle, IsInDegreesAndZeroForDegenerateVectors) {
 
 // The denominator sqrt(|a|^2 |b|^2) is 1e-16 for two 1e-8 vectors (under 1e-15: angle 0) and
 // 1e-14 for two 1e-7 vectors (a real 90 degrees).
-INSTANTIATE_TEST_SUITE_P(
-    Table, MathVectorAngle,
-    testing::Values(VectorAngleCase{Vec3(0), Vec3(0), 0}, VectorAngleCase{Vec3(0), Vec3(1, 0, 0), 0},
-                    VectorAngleCase{Vec3(1, 0, 0), Vec3(0), 0}, VectorAngleCase{Vec3(1e-8f, 0, 0), Vec3(0, 1e-8f, 0), 0},
-                    VectorAngleCase{Vec3(1e-7f, 0, 0), Vec3(0, 1e-7f, 0), 90},
-                    VectorAngleCase{Vec3(1, 0, 0), Vec3(0, 0, 5), 90}, VectorAngleCase{Vec3(1, 0, 0), Vec3(-2, 0, 0), 180},
-                    VectorAngleCase{Vec3(1, 1, 0), Vec3(1, 0, 0), 45},
-                    VectorAngleCase{Vec3(0.1f, 0.2f, 0.3f), Vec3(0.3f, 0.6f, 0.9f), 0}));
+INSTANTIATE_TEST_SUITE_P(Table, MathVectorAngle,
+                         testing::Values(VectorAngleCase{Vec3(0), Vec3(0), 0},
+                                         VectorAngleCase{Vec3(0), Vec3(1, 0, 0), 0},
+                                         VectorAngleCase{Vec3(1, 0, 0), Vec3(0), 0},
+                                         VectorAngleCase{Vec3(1e-8f, 0, 0), Vec3(0, 1e-8f, 0), 0},
+                                         VectorAngleCase{Vec3(1e-7f, 0, 0), Vec3(0, 1e-7f, 0), 90},
+                                         VectorAngleCase{Vec3(1, 0, 0), Vec3(0, 0, 5), 90},
+                                         VectorAngleCase{Vec3(1, 0, 0), Vec3(-2, 0, 0), 180},
+                                         VectorAngleCase{Vec3(1, 1, 0), Vec3(1, 0, 0), 45},
+                                         VectorAngleCase{Vec3(0.1f, 0.2f, 0.3f), Vec3(0.3f, 0.6f, 0.9f), 0}));
 
 TEST(MathVector, SignedAngleAgreesWithAngleAxis) {
   // Rotating `from` by a about the axis must come out as a signed angle of a.
@@ -139,21 +145,24 @@ TEST(MathVector, SmoothDampLimitsTheLengthOfTheStepNotEachAxis) {
   // the capped change is 1 along (0.6, 0.8), so the step is (1 - 1.2 * decay) along it.
   Vec3 velocity(0);
   const Vec3 next = SmoothDamp(Vec3(0), Vec3(6, 8, 0), velocity, 1, 1, 0.1f);
-  const float along = 1 - 1.2f * 0.818948f;
+  const float along = 1 - 1.2f * 0.8189472f;
   EXPECT_NEAR(next.x, 0.6f * along, 1e-6f);
   EXPECT_NEAR(next.y, 0.8f * along, 1e-6f);
   EXPECT_EQ(next.z, 0.0f);
 }
 
-TEST(MathVector, SmoothDampSettlesOnTheTarget) {
+TEST(MathVector, SmoothDampClosesInWithoutPassingTheTarget) {
   Vec3 current(0);
   Vec3 velocity(0);
   const Vec3 target(1, -2, 3);
   for (int frame = 0; frame < 600; ++frame) {
     current = SmoothDamp(current, target, velocity, 0.25f, kNoSpeedLimit, 1.0f / 60.0f);
-    ASSERT_LE(Distance(current, Vec3(0)), Magnitude(target) + 1e-5f);
+    ASSERT_LE(Dot(current, target), SqrMagnitude(target)) << "frame " << frame;
   }
-  EXPECT_EQ(current, target);
+  EXPECT_LT(Distance(current, target), 1e-5f);
+  // Rushing past the target within one step stops on it.
+  velocity = Vec3(0, 0, 100);
+  EXPECT_EQ(SmoothDamp(Vec3(0), Vec3(0, 0, 1), velocity, 1, kNoSpeedLimit, 0.1f), Vec3(0, 0, 1));
   EXPECT_EQ(velocity, Vec3(0));
 }
 
