@@ -1,0 +1,93 @@
+// railwarden: parses the command line, sets up the log and the user folders, boots the
+// world on the default content and runs the frame loop until the game quits or the frame
+// budget is spent. Main thread.
+#include <csignal>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "app/Options.h"
+#include "content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/core/World.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+int Run(const app::Options& options) {
+  auto console = std::make_shared<engine::ConsoleLogSink>();
+  engine::Log::AddSink(console);
+  engine::Log::SetMinLevel(engine::ParseLogLevel(options.logLevel));
+  std::shared_ptr<engine::FileLogSink> file;
+  try {
+    file = std::make_shared<engine::FileLogSink>((std::filesystem::path(options.stateDir) / "railwarden.log").string());
+    engine::Log::AddSink(file);
+  } catch (const std::exception& e) {
+    engine::Log::Warning(fmt::format("no log file: {}", e.what()));
+  }
+  engine::Log::Info(fmt::format("data folder: {}", options.dataDir));
+  engine::Log::Info(fmt::format("state folder: {}", options.stateDir));
+  engine::Log::Info(fmt::format("asset folder: {}", options.assetsDir));
+  if (!std::filesystem::is_directory(options.assetsDir)) {
+    engine::Log::Error(fmt::format("the asset folder '{}' does not exist; reinstall the game", options.assetsDir));
+    return 1;
+  }
+  if (!options.headless) engine::Log::Info("this build has no window backend yet; running headless");
+
+  engine::WorldOptions worldOptions;
+  worldOptions.fixedFrameTime = options.maxSpeed ? kFrameTime : 0.0f;
+  worldOptions.seed = options.seed != 0 ? options.seed
+                                        : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  worldOptions.assetsDir = options.assetsDir;
+  worldOptions.dataDir = options.dataDir;
+
+  std::unique_ptr<engine::World> world;
+  try {
+    world = std::make_unique<engine::World>(worldOptions);
+  } catch (const std::exception& e) {
+    engine::Log::Error(fmt::format("cannot use the data folder: {}", e.what()));
+    return 1;
+  }
+  content::RegisterContent();
+  engine::BootFirstScene(content::FirstScene());
+
+  auto next = std::chrono::steady_clock::now();
+  const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(kFrameTime));
+  int frames = 0;
+  while (!world->QuitRequested() && gStop == 0 && (!options.frames || frames < *options.frames)) {
+    world->Step();
+    ++frames;
+    if (!options.maxSpeed) {
+      next += period;
+      std::this_thread::sleep_until(next);
+    }
+  }
+  world.reset();
+  engine::Log::Info(fmt::format("stopped after {} frames", frames));
+  engine::Log::RemoveSink(console);
+  if (file) engine::Log::RemoveSink(file);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options options;
+  if (auto code = app::Parse(argc, argv, options)) return *code;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  try {
+    return Run(options);
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "railwarden: {}\n", e.what());
+    return 1;
+  }
+}

@@ -9,6 +9,9 @@
 
 #include "engine/core/AsyncScheduler.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/ResourceCache.h"
+#include "engine/core/Resources.h"
 #include "engine/core/RoutineRunner.h"
 #include "engine/core/SceneManager.h"
 
@@ -31,19 +34,29 @@ World::World(WorldOptions options)
       _scenes(std::make_unique<SceneManagerImpl>()),
       _routines(std::make_unique<RoutineRunner>()),
       _async(std::make_unique<AsyncScheduler>()),
+      _assets(std::make_unique<ResourceCache>()),
       _mainThread(std::this_thread::get_id()),
       _previous(gCurrent) {
   gCurrent = this;
   gMainThread = _mainThread;
   SetCurrentTimeState(&_time);
   SetCurrentRandom(&_random);
+  if (!_options.dataDir.empty()) {
+    _prefs = std::make_unique<PrefsStore>(_options.dataDir);
+    Prefs::SetCurrent(_prefs.get());
+  }
 }
+
+ResourceCache& WorldResources(World& world) { return world.Assets(); }
 
 World::~World() {
   Shutdown();
   _async->Drain();
   _objects.clear();
   _systems.clear();
+  _assets.reset();
+  if (_prefs) Prefs::SetCurrent(_previous != nullptr ? _previous->_prefs.get() : nullptr);
+  _prefs.reset();
   gCurrent = _previous;
   SetCurrentTimeState(_previous != nullptr ? &_previous->_time : nullptr);
   SetCurrentRandom(_previous != nullptr ? &_previous->_random : nullptr);

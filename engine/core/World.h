@@ -27,6 +27,8 @@ class Transform;
 class SceneManagerImpl;
 class RoutineRunner;
 class AsyncScheduler;
+struct ResourceCache;
+class PrefsStore;
 
 struct WorldOptions {
   // Seconds each frame advances; 0 measures real time between frames.
@@ -57,6 +59,9 @@ public:
   [[nodiscard]] SceneManagerImpl& Scenes() { return *_scenes; }
   [[nodiscard]] RoutineRunner& Routines() { return *_routines; }
   [[nodiscard]] AsyncScheduler& Async() { return *_async; }
+  [[nodiscard]] ResourceCache& Assets() { return *_assets; }
+  // The save store in the data folder; null when the world was made without a data folder.
+  [[nodiscard]] PrefsStore* Saves() { return _prefs.get(); }
 
   // Runs one frame: input, fixed steps, first-frame hooks, per-frame hooks, module updates,
   // routines, async tasks, late hooks, rendering, end-of-frame waits, deferred destroys.
@@ -144,6 +149,8 @@ private:
   std::unique_ptr<SceneManagerImpl> _scenes;
   std::unique_ptr<RoutineRunner> _routines;
   std::unique_ptr<AsyncScheduler> _async;
+  std::unique_ptr<ResourceCache> _assets;
+  std::unique_ptr<PrefsStore> _prefs;
   std::vector<std::unique_ptr<WorldSystem>> _systems;
   std::unordered_map<std::type_index, size_t> _systemIndex;
 

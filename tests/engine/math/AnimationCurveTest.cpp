@@ -34,7 +34,7 @@ TEST_P(MathCurveEvaluate, MatchesHandComputedHermite) {
 // Segment [1, 3]: v0 2, m0 -1, v1 1, m1 0, dt 2.
 //   s = 0.5 -> 0.5*2 + 0.125*2*(-1) + 0.5*1 = 1.25;
 //   s = 0.25: h00 0.84375, h10 0.140625, h01 0.15625 -> 1.6875 - 0.28125 + 0.15625 = 1.5625.
-INSTANTIATE_TEST_SUITE_P(Table, MathCurveEvaluate,
+INSTANTIATE_TEST_SUITE_P(Math, MathCurveEvaluate,
                          testing::Values(EvaluateCase{0, 0}, EvaluateCase{1, 2}, EvaluateCase{3, 1},
                                          EvaluateCase{0.5f, 0.75f}, EvaluateCase{2, 1.25f}, EvaluateCase{1.5f, 1.5625f},
                                          EvaluateCase{-5, 0}, EvaluateCase{-kInf, 0}, EvaluateCase{3.5f, 1},

@@ -41,12 +41,12 @@ TEST_P(MathColorBadHex, IsRejectedWithAHint) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MathColorBadHex,
+INSTANTIATE_TEST_SUITE_P(Math, MathColorBadHex,
                          testing::Values("", "#", "FF0000", "#FF00", "#GG0000", "#FF000", "#FF0000F", "#FF0000FF00",
                                          " #FF0000", "#FF0000 ", "red", "#-F0000"));
 
 TEST(MathColor, EqualityToleratesRoundingOnly) {
-  EXPECT_EQ(Color(0.5f, 0.5f, 0.5f, 1), Color::Gray());
+  EXPECT_EQ((Color{0.5f, 0.5f, 0.5f, 1}), Color::Gray());
   EXPECT_EQ((Color{0.5f, 0.25f, 0, 1}), (Color{0.5f + 5e-6f, 0.25f, 0, 1}));
   EXPECT_NE((Color{0.5f, 0.25f, 0, 1}), (Color{0.51f, 0.25f, 0, 1}));
   EXPECT_NE(Color::White(), Color::White().WithAlpha(0.99f));

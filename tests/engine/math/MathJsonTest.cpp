@@ -75,7 +75,7 @@ TEST_P(MathJsonRejects, WrongShapesAndUnknownMembers) {
   EXPECT_THROW((void)value.get<Vec3>(), json::exception) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Vec3, MathJsonRejects,
+INSTANTIATE_TEST_SUITE_P(Math, MathJsonRejects,
                          testing::Values("[1,2]", "[1,2,3,4]", "[1,\"2\",3]", "{\"x\":1,\"y\":2,\"z\":3}", "3",
                                          "null"));
 

@@ -22,7 +22,7 @@ TEST_P(MathSmoothStep, FollowsTheCubicEaseWithClampedT) {
 }
 
 // 3t^2 - 2t^3 at 0.25 is 0.15625 and at 0.75 is 0.84375.
-INSTANTIATE_TEST_SUITE_P(Table, MathSmoothStep,
+INSTANTIATE_TEST_SUITE_P(Math, MathSmoothStep,
                          testing::Values(SmoothStepCase{0, 1, 0, 0}, SmoothStepCase{0, 1, 1, 1},
                                          SmoothStepCase{0, 1, 0.5f, 0.5f}, SmoothStepCase{0, 1, 0.25f, 0.15625f},
                                          SmoothStepCase{10, 20, 0.75f, 18.4375f},
@@ -74,7 +74,7 @@ TEST_P(MathDeltaAngle, TakesTheShortWayRound) {
   EXPECT_FLOAT_EQ(DeltaAngle(c.a, c.b), c.delta);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MathDeltaAngle,
+INSTANTIATE_TEST_SUITE_P(Math, MathDeltaAngle,
                          testing::Values(AngleCase{10, 350, -20}, AngleCase{350, 10, 20}, AngleCase{0, 180, 180},
                                          AngleCase{0, -180, 180}, AngleCase{0, 181, -179}, AngleCase{720, 30, 30},
                                          AngleCase{-90, 90, 180}));
@@ -98,7 +98,7 @@ TEST_P(MathApproximatelyFloat, UsesRelativeToleranceWithAnAbsoluteFloor) {
 }
 
 // The absolute floor is 8 * FLT_EPSILON (about 9.54e-7); the relative part is 1e-6 of the larger.
-INSTANTIATE_TEST_SUITE_P(Table, MathApproximatelyFloat,
+INSTANTIATE_TEST_SUITE_P(Math, MathApproximatelyFloat,
                          testing::Values(ApproxCase{0, 0, true}, ApproxCase{0, 9e-7f, true},
                                          ApproxCase{0, 1e-6f, false}, ApproxCase{1, 1.0000001f, true},
                                          ApproxCase{1e6f, 1e6f + 0.5f, true}, ApproxCase{1e6f, 1e6f + 2, false},

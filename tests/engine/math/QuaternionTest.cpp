@@ -66,7 +66,7 @@ TEST_P(MathQuaternionAngle, UsesTheAbsoluteDotWithACutOff) {
 
 // At a dot of exactly 0.999999 the angle is still acos(0.999999) * 2 = 0.1629 degrees; one float
 // above it the angle is 0. A dot past 1 (unnormalised input) is clamped instead of giving NaN.
-INSTANTIATE_TEST_SUITE_P(Table, MathQuaternionAngle,
+INSTANTIATE_TEST_SUITE_P(Math, MathQuaternionAngle,
                          testing::Values(QuatAngleCase{QuatIdentity(), QuatIdentity(), 0},
                                          QuatAngleCase{QuatIdentity(), WithIdentityDot(0.999999f), 0.1629f},
                                          QuatAngleCase{QuatIdentity(), WithIdentityDot(kAboveEqualityDot), 0},
@@ -96,7 +96,7 @@ TEST_P(MathLookRotation, MapsPlusZOntoForwardWithALevelRightAxis) {
   ExpectNear(Cross(Right(q), Up(q)), Forward(q));
 }
 
-INSTANTIATE_TEST_SUITE_P(Directions, MathLookRotation,
+INSTANTIATE_TEST_SUITE_P(Math, MathLookRotation,
                          testing::Values(Vec3(0, 0, 1), Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, -1), Vec3(1, 1, 1),
                                          Vec3(0.3f, -0.5f, 0.8f), Vec3(-4, 0.1f, -2), Vec3(0, -3, 0.01f)));
 
@@ -215,7 +215,7 @@ TEST_P(MathRotateTowards, StepsByTheLimitAndEndsExactlyOnTheTarget) {
 
 // 90 degrees in steps of 10 needs 9 steps, plus one that snaps onto the target once the angle
 // falls under the 0.999999 cut-off.
-INSTANTIATE_TEST_SUITE_P(Table, MathRotateTowards,
+INSTANTIATE_TEST_SUITE_P(Math, MathRotateTowards,
                          testing::Values(RotateTowardsCase{QuatIdentity(), AngleAxis(90, Vec3(0, 1, 0)), 10, 10},
                                          RotateTowardsCase{QuatIdentity(), -AngleAxis(90, Vec3(0, 1, 0)), 10, 10},
                                          RotateTowardsCase{Euler(10, 20, 30), Euler(-40, 170, 5), 7.5f, 30},

@@ -34,7 +34,7 @@ TEST_P(MathVectorEquality, IsStrictlyBelowTheSquaredDistanceThreshold) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MathVectorEquality,
+INSTANTIATE_TEST_SUITE_P(Math, MathVectorEquality,
                          testing::Values(EqualityCase{Vec3(0), Vec3(0), true},
                                          EqualityCase{Vec3(0), Vec3(kJustUnder1e5, 0, 0), true},
                                          EqualityCase{Vec3(0), Vec3(1e-5f, 0, 0), false},
@@ -71,7 +71,7 @@ TEST_P(MathNormalize, CutsOffAtLength1e5) {
 
 // The cut-off is on the length, not the squared length: 0.002 is kept, 6e-6 on each axis
 // (length 1.04e-5) is kept, and a length of exactly 1e-5 is dropped.
-INSTANTIATE_TEST_SUITE_P(Table, MathNormalize,
+INSTANTIATE_TEST_SUITE_P(Math, MathNormalize,
                          testing::Values(NormalizeCase{Vec3(0), Vec3(0)},
                                          NormalizeCase{Vec3(3, 0, 4), Vec3(0.6f, 0, 0.8f)},
                                          NormalizeCase{Vec3(0.002f, 0, 0), Vec3(1, 0, 0)},
@@ -103,7 +103,7 @@ TEST_P(MathVectorAngle, IsInDegreesAndZeroForDegenerateVectors) {
 
 // The denominator sqrt(|a|^2 |b|^2) is 1e-16 for two 1e-8 vectors (under 1e-15: angle 0) and
 // 1e-14 for two 1e-7 vectors (a real 90 degrees).
-INSTANTIATE_TEST_SUITE_P(Table, MathVectorAngle,
+INSTANTIATE_TEST_SUITE_P(Math, MathVectorAngle,
                          testing::Values(VectorAngleCase{Vec3(0), Vec3(0), 0},
                                          VectorAngleCase{Vec3(0), Vec3(1, 0, 0), 0},
                                          VectorAngleCase{Vec3(1, 0, 0), Vec3(0), 0},

@@ -1,0 +1,161 @@
+// Resources: designer data assets loaded by name from JSON files under
+// <assets>/resources/ (the name is the path without ".json"), one shared instance per name
+// for the world's whole run. Each asset type declares its fields once (engine::Fields<T>,
+// see Json.h) with defaults from the member initialisers; unknown fields are an error,
+// missing ones keep their defaults. Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Json.h"
+#include "engine/core/Object.h"
+#include "engine/core/Templates.h"
+
+namespace engine {
+
+// An asset read as a type it is not.
+class InvalidCastError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Base of every data asset.
+class ScriptableObject : public Object {
+public:
+  // The declared type name, as written in the asset file's "type" member.
+  [[nodiscard]] virtual std::string_view TypeName() const = 0;
+  // A deep copy with a new identity; owned polymorphic members are cloned too.
+  [[nodiscard]] virtual std::shared_ptr<ScriptableObject> CloneAsset() const = 0;
+  // Reads the declared fields from an asset file's object ("type" removed).
+  virtual void ReadFields(const nlohmann::json& json) = 0;
+  // Called once after the fields were read (or after a clone).
+  virtual void OnLoaded() {}
+};
+
+namespace asset_detail {
+template <class T>
+void CloneValue(T& dst, const T& src) {
+  if constexpr (requires { src->Clone(); } && requires { dst = src->Clone(); }) {
+    dst = src ? src->Clone() : nullptr;
+  } else if constexpr (json_detail::IsVector<T>::value && !std::is_copy_assignable_v<T>) {
+    dst.clear();
+    for (const auto& e : src) {
+      typename T::value_type v{};
+      CloneValue(v, e);
+      dst.push_back(std::move(v));
+    }
+  } else {
+    dst = src;
+  }
+}
+}  // namespace asset_detail
+
+// CRTP base for asset types: T declares engine::Fields<T> (with a Name).
+template <class T>
+class Asset : public ScriptableObject {
+public:
+  [[nodiscard]] std::string_view TypeName() const override { return Fields<T>::Name; }
+  [[nodiscard]] std::shared_ptr<ScriptableObject> CloneAsset() const override {
+    auto copy = std::make_shared<T>();
+    const T& self = static_cast<const T&>(*this);
+    std::apply(
+        [&](const auto&... field) { (asset_detail::CloneValue((*copy).*(field.member), self.*(field.member)), ...); },
+        Fields<T>::List);
+    copy->SetName(Name() + "(Clone)");
+    copy->OnLoaded();
+    return copy;
+  }
+  void ReadFields(const nlohmann::json& json) override { FromJsonInto(json, static_cast<T&>(*this)); }
+};
+
+class Resources {
+public:
+  // Declares an asset type so files naming it can be loaded.
+  static void RegisterType(std::string typeName, std::function<std::shared_ptr<ScriptableObject>()> factory);
+  template <class T>
+  static void RegisterType() {
+    RegisterType(std::string(Fields<T>::Name), [] { return std::make_shared<T>(); });
+  }
+
+  // The asset with this name, loaded on first use; null when no such file exists. An asset of
+  // another type is an InvalidCastError; a malformed file is a JsonError naming it.
+  template <class T>
+  [[nodiscard]] static std::shared_ptr<T> Load(const std::string& name) {
+    auto asset = LoadAny(name);
+    if (!asset) return nullptr;
+    auto typed = std::dynamic_pointer_cast<T>(asset);
+    if (!typed) ThrowCast(name, *asset);
+    return typed;
+  }
+  // Every asset of type T under the folder ("" for all), sorted by path.
+  template <class T>
+  [[nodiscard]] static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder = "") {
+    std::vector<std::shared_ptr<T>> out;
+    for (const auto& name : AssetNames(folder))
+      if (auto typed = std::dynamic_pointer_cast<T>(LoadAny(name))) out.push_back(std::move(typed));
+    return out;
+  }
+  // A deep copy of an asset (the common "instantiate an asset" operation).
+  template <class T>
+  [[nodiscard]] static std::shared_ptr<T> Instantiate(const T& asset) {
+    return std::static_pointer_cast<T>(asset.CloneAsset());
+  }
+  // Adds an asset made in code under a name (content and tests); replaces a loaded one.
+  static void Add(const std::string& name, std::shared_ptr<ScriptableObject> asset);
+
+  [[nodiscard]] static std::shared_ptr<ScriptableObject> LoadAny(const std::string& name);
+  // Names of every asset file under the folder, sorted.
+  [[nodiscard]] static std::vector<std::string> AssetNames(const std::string& folder = "");
+  // Forgets every loaded asset of the current world.
+  static void UnloadAll();
+
+private:
+  [[noreturn]] static void ThrowCast(const std::string& name, const ScriptableObject& asset);
+};
+
+// A field that names another asset; resolved on use.
+template <class T>
+class AssetRef {
+public:
+  AssetRef() = default;
+  explicit AssetRef(std::string name) : _name(std::move(name)) {}
+  [[nodiscard]] const std::string& Name() const { return _name; }
+  [[nodiscard]] bool IsSet() const { return !_name.empty(); }
+  // The asset, or null when unset or missing.
+  [[nodiscard]] std::shared_ptr<T> Get() const { return _name.empty() ? nullptr : Resources::Load<T>(_name); }
+  bool operator==(const AssetRef&) const = default;
+
+private:
+  std::string _name;
+};
+
+template <class T>
+void to_json(nlohmann::json& j, const AssetRef<T>& r) {
+  j = r.Name();
+}
+template <class T>
+void from_json(const nlohmann::json& j, AssetRef<T>& r) {
+  r = AssetRef<T>(j.get<std::string>());
+}
+template <class T>
+void to_json(nlohmann::ordered_json& j, const AssetRef<T>& r) {
+  j = r.Name();
+}
+template <class T>
+void from_json(const nlohmann::ordered_json& j, AssetRef<T>& r) {
+  r = AssetRef<T>(j.get<std::string>());
+}
+void to_json(nlohmann::json& j, const TemplateRef& r);
+void from_json(const nlohmann::json& j, TemplateRef& r);
+void to_json(nlohmann::ordered_json& j, const TemplateRef& r);
+void from_json(const nlohmann::ordered_json& j, TemplateRef& r);
+
+}  // namespace engine
