@@ -19,6 +19,8 @@ namespace engine {
 namespace {
 World* gCurrent = nullptr;
 std::thread::id gMainThread;
+// Live worlds in creation order; the newest is current.
+std::vector<World*> gWorlds;
 
 // Pre-order list of an object and its descendants, taken before hooks can change the tree.
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
@@ -35,8 +37,8 @@ World::World(WorldOptions options)
       _routines(std::make_unique<RoutineRunner>()),
       _async(std::make_unique<AsyncScheduler>()),
       _assets(std::make_unique<ResourceCache>()),
-      _mainThread(std::this_thread::get_id()),
-      _previous(gCurrent) {
+      _mainThread(std::this_thread::get_id()) {
+  gWorlds.push_back(this);
   gCurrent = this;
   gMainThread = _mainThread;
   SetCurrentTimeState(&_time);
@@ -50,17 +52,25 @@ World::World(WorldOptions options)
 ResourceCache& WorldResources(World& world) { return world.Assets(); }
 
 World::~World() {
+  // Teardown code reaches the world through World::Current(), so this one is current while
+  // it goes, even when a newer world exists.
+  gCurrent = this;
+  SetCurrentTimeState(&_time);
+  SetCurrentRandom(&_random);
+  if (_prefs) Prefs::SetCurrent(_prefs.get());
   Shutdown();
   _async->Drain();
   _objects.clear();
   _systems.clear();
   _assets.reset();
-  if (_prefs) Prefs::SetCurrent(_previous != nullptr ? _previous->_prefs.get() : nullptr);
+  std::erase(gWorlds, this);
+  World* next = gWorlds.empty() ? nullptr : gWorlds.back();
+  if (_prefs) Prefs::SetCurrent(next != nullptr ? next->_prefs.get() : nullptr);
   _prefs.reset();
-  gCurrent = _previous;
-  SetCurrentTimeState(_previous != nullptr ? &_previous->_time : nullptr);
-  SetCurrentRandom(_previous != nullptr ? &_previous->_random : nullptr);
-  if (_previous != nullptr) gMainThread = _previous->_mainThread;
+  gCurrent = next;
+  SetCurrentTimeState(next != nullptr ? &next->_time : nullptr);
+  SetCurrentRandom(next != nullptr ? &next->_random : nullptr);
+  if (next != nullptr) gMainThread = next->_mainThread;
 }
 
 World& World::Current() {

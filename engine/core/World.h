@@ -169,7 +169,6 @@ private:
   bool _shutDown = false;
   bool _paused = false;
   std::thread::id _mainThread;
-  World* _previous = nullptr;
 };
 
 // Destroys an object at the end of the frame (see World::Destroy).

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,10 +44,16 @@ double ShortestDecimal(float value) {
   return result;
 }
 
-float ReadFloat(const json& value, std::string_view what) {
+// A JSON number as a float; numbers beyond the float range are rejected rather than becoming infinite.
+float ToFloat(const json& value, std::string_view what) {
   if (!value.is_number()) ThrowWrongType(value, std::string(what) + " as a number");
-  return static_cast<float>(value.get<double>());
+  const auto number = value.get<double>();
+  if (std::fabs(number) > std::numeric_limits<float>::max())
+    throw json::out_of_range::create(406, std::string(what) + " " + value.dump() + " does not fit in a float", &value);
+  return static_cast<float>(number);
 }
+
+float ReadFloat(const json& value, std::string_view what) { return ToFloat(value, what); }
 
 template <int N, class V>
 void WriteComponents(json& out, const V& v) {
@@ -59,7 +66,7 @@ void ReadComponents(const json& in, V& v, std::string_view shape) {
   if (!in.is_array() || in.size() != N) ThrowWrongType(in, shape);
   for (int i = 0; i < N; ++i) {
     if (!in[i].is_number()) ThrowWrongType(in, shape);
-    v[i] = static_cast<float>(in[i].get<double>());
+    v[i] = ToFloat(in[i], "a component");
   }
 }
 
@@ -75,7 +82,7 @@ float ReadTangent(const json& value) {
     if (text == "-Infinity") return -INFINITY;
   }
   if (!value.is_number()) ThrowWrongType(value, "a tangent as a number, \"Infinity\" or \"-Infinity\"");
-  return static_cast<float>(value.get<double>());
+  return ToFloat(value, "a tangent");
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_P(MathJsonRejects, WrongShapesAndUnknownMembers) {
 
 INSTANTIATE_TEST_SUITE_P(Math, MathJsonRejects,
                          testing::Values("[1,2]", "[1,2,3,4]", "[1,\"2\",3]", "{\"x\":1,\"y\":2,\"z\":3}", "3",
-                                         "null"));
+                                         "[1,2,1e39]", "null"));
 
 TEST(MathJson, ColourAndCurveObjectsAreStrict) {
   EXPECT_THROW((void)json::parse(R"({"r":1,"g":1,"b":1,"alpha":1})").get<Color>(), json::exception);

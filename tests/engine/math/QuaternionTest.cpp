@@ -163,7 +163,7 @@ TEST_P(MathEulerAngles, ReadsBackInZeroTo360) {
 // Past 90 degrees of pitch the same rotation reads back with X under 90 and Y, Z turned by 180.
 // At exactly 90 degrees of pitch, Z folds into Y (y - z for +90).
 INSTANTIATE_TEST_SUITE_P(
-    Table, MathEulerAngles,
+    Math, MathEulerAngles,
     testing::Values(EulerCase{Vec3(0), Vec3(0)}, EulerCase{Vec3(10, 20, 30), Vec3(10, 20, 30)},
                     EulerCase{Vec3(-30, -45, -10), Vec3(330, 315, 350)}, EulerCase{Vec3(0, 400, 0), Vec3(0, 40, 0)},
                     EulerCase{Vec3(80, 200, 300), Vec3(80, 200, 300)}, EulerCase{Vec3(100, 0, 0), Vec3(80, 180, 180)},
