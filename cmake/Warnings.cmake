@@ -1,5 +1,6 @@
 # Project-wide compile flags: warnings, exact float arithmetic, sanitizers.
-add_compile_options(-Wall -Wextra -Wpedantic -ffp-contract=off)
+# Designated initializers that leave defaulted members out are the intended style.
+add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers -ffp-contract=off)
 
 if(SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -73,6 +73,8 @@ Object::Object(std::string name) : _name(std::move(name)), _instanceId(NextInsta
   _slot = ObjectSlots::Acquire(this, _generation);
 }
 
+Object::Object(const Object& other) : Object(other._name) {}
+
 Object::~Object() { MarkDestroyed(); }
 
 void Object::MarkDestroyed() {

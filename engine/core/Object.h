@@ -40,7 +40,6 @@ public:
   Object();
   explicit Object(std::string name);
   virtual ~Object();
-  Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
   // The object's name, as shown in the hierarchy and in logs.
@@ -55,6 +54,9 @@ public:
   [[nodiscard]] uint32_t Generation() const { return _generation; }
 
 protected:
+  // A copy is a new object: same name, a new identity and handle. Only data assets copy.
+  Object(const Object& other);
+
   // Ends the object's liveness: every handle to it tests false from now on. The memory
   // stays until its owner releases it.
   void MarkDestroyed();

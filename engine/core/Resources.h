@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ClonePtr.h"
 #include "engine/core/Json.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
@@ -40,23 +41,6 @@ public:
   virtual void OnLoaded() {}
 };
 
-namespace asset_detail {
-template <class T>
-void CloneValue(T& dst, const T& src) {
-  if constexpr (requires { src->Clone(); } && requires { dst = src->Clone(); }) {
-    dst = src ? src->Clone() : nullptr;
-  } else if constexpr (json_detail::IsVector<T>::value && !std::is_copy_assignable_v<T>) {
-    dst.clear();
-    for (const auto& e : src) {
-      typename T::value_type v{};
-      CloneValue(v, e);
-      dst.push_back(std::move(v));
-    }
-  } else {
-    dst = src;
-  }
-}
-}  // namespace asset_detail
 
 // CRTP base for asset types: T declares engine::Fields<T> (with a Name).
 template <class T>
@@ -64,11 +48,8 @@ class Asset : public ScriptableObject {
 public:
   [[nodiscard]] std::string_view TypeName() const override { return Fields<T>::Name; }
   [[nodiscard]] std::shared_ptr<ScriptableObject> CloneAsset() const override {
-    auto copy = std::make_shared<T>();
-    const T& self = static_cast<const T&>(*this);
-    std::apply(
-        [&](const auto&... field) { (asset_detail::CloneValue((*copy).*(field.member), self.*(field.member)), ...); },
-        Fields<T>::List);
+    // T's copy constructor copies every member; owned polymorphic members use ClonePtr.
+    auto copy = std::make_shared<T>(static_cast<const T&>(*this));
     copy->SetName(Name() + "(Clone)");
     copy->OnLoaded();
     return copy;

@@ -13,6 +13,33 @@
 
 namespace engine::detail {
 
+struct TransformJobState;
+
+// Hand-offs between the main thread and the workers. oneTBB orders them through its own
+// queues, which a thread-sanitizer build cannot see into (the library is not instrumented), so
+// there each hand-off is announced on the job; elsewhere these cost nothing.
+// Called by the main thread before scheduling and by each work item before it ends.
+void PublishJob(const TransformJobState* job);
+// Called by each work item before it reads the job, and by the main thread after the wait.
+void AcquireJob(const TransformJobState* job);
+
+// The job pointer inside task bodies that oneTBB copies from worker to worker while it splits
+// ranges. Copies go through a relaxed atomic so that a sanitizer build sees them as ordered
+// (on x86 and ARM this is a plain load and store).
+class JobPointer {
+public:
+  explicit JobPointer(TransformJobState* job) : _job(job) {}
+  JobPointer(const JobPointer& other) : _job(other.Get()) {}
+  JobPointer& operator=(const JobPointer& other) {
+    _job.store(other.Get(), std::memory_order_relaxed);
+    return *this;
+  }
+  [[nodiscard]] TransformJobState* Get() const { return _job.load(std::memory_order_relaxed); }
+
+private:
+  std::atomic<TransformJobState*> _job;
+};
+
 struct TransformJobState {
   TransformJobState() = default;
   TransformJobState(const TransformJobState&) = delete;
@@ -28,11 +55,6 @@ struct TransformJobState {
   int batchSize = 1;
   int frame = 0;
   tbb::task_group group;
-  // Published before the workers start and acquired by each work item: the job's inputs were
-  // written on the main thread before scheduling.
-  std::atomic<bool> published{false};
-  // Work items that have finished (release), read by the main thread after the wait (acquire).
-  std::atomic<int> itemsDone{0};
   std::atomic<bool> finished{false};
   std::exception_ptr error;
   bool waited = false;     // main thread: Wait ran

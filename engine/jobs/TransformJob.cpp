@@ -26,22 +26,26 @@ JobHandle ScheduleRanges(TransformAccessArray& transforms, TransformRangeBody bo
   state->body = std::move(body);
   state->batchSize = transforms.BatchSize();
   state->frame = tracked ? Time::FrameCount() : 0;
-  state->published.store(true, std::memory_order_release);
+  PublishJob(state.get());
 
-  // The task holds a plain pointer: the state outlives it because its owner waits for the
+  // The tasks hold a plain pointer: the state outlives them because its owner waits for the
   // group (in Complete, in the jobs system, or at the latest in the state's destructor).
-  TransformJobState* job = state.get();
-  job->group.run([job] {
+  JobPointer pointer(state.get());
+  state->group.run([pointer] {
+    TransformJobState* job = pointer.Get();
+    AcquireJob(job);
     try {
       const int count = static_cast<int>(job->transforms.size());
-      tbb::parallel_for(tbb::blocked_range<int>(0, count, job->batchSize), [job](const tbb::blocked_range<int>& r) {
-        (void)job->published.load(std::memory_order_acquire);
-        job->body(r.begin(), r.end(), std::span<Transform* const>(job->transforms));
-        job->itemsDone.fetch_add(1, std::memory_order_release);
+      tbb::parallel_for(tbb::blocked_range<int>(0, count, job->batchSize), [pointer](const tbb::blocked_range<int>& r) {
+        TransformJobState* item = pointer.Get();
+        AcquireJob(item);
+        item->body(r.begin(), r.end(), std::span<Transform* const>(item->transforms));
+        PublishJob(item);
       });
     } catch (...) {
       job->error = std::current_exception();
     }
+    PublishJob(job);
     job->finished.store(true, std::memory_order_release);
   });
   if (tracked) World::Current().System<JobsSystem>().Track(state);

@@ -34,14 +34,14 @@ protected:
 };
 
 // The per-index step both the job and the serial reference apply.
-glm::vec3 Step(int index, const glm::vec3& p, std::span<const glm::vec3> velocity) {
+glm::vec3 Advance(int index, const glm::vec3& p, std::span<const glm::vec3> velocity) {
   return p + velocity[static_cast<size_t>(index)] * 0.25f + glm::vec3(0, static_cast<float>(index % 7), 0);
 }
 
 struct MoveJob {
   std::span<const glm::vec3> velocity;
   void Execute(int index, TransformAccess& t) {
-    t.SetPosition(Step(index, t.Position(), velocity));
+    t.SetPosition(Advance(index, t.Position(), velocity));
     t.SetRotation(AngleAxis(static_cast<float>(index % 360), {0, 1, 0}));
     t.SetLocalScale(glm::vec3(1.0f + static_cast<float>(index % 3)));
   }
@@ -59,7 +59,7 @@ TEST_P(TransformJobFormTest, ParallelResultsEqualASerialLoop) {
 
   std::vector<glm::vec3> expected(kCount);
   for (int i = 0; i < kCount; ++i)
-    expected[static_cast<size_t>(i)] = Step(i, roots[static_cast<size_t>(i)]->Position(), velocity);
+    expected[static_cast<size_t>(i)] = Advance(i, roots[static_cast<size_t>(i)]->Position(), velocity);
 
   TransformAccessArray array(roots);
   JobHandle handle = GetParam() == Form::JobRecord

@@ -1,0 +1,165 @@
+// Simulation: the Bullet side of PhysicsWorld — the dynamics world, one record per enabled
+// collider, rigidbody and joint, the transform sync, contact tracking and queries. Internal to
+// engine/physics (game code uses PhysicsWorld and Physics). Main thread only.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collision.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+class CharacterJoint;
+class GameObject;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+struct ColliderRecord;
+struct BodyRecord;
+
+// What the broadphase filter needs to know about a Bullet object, reachable through its
+// user pointer.
+struct ObjectInfo {
+  ColliderRecord* collider = nullptr;  // set for a collider's own object
+  BodyRecord* body = nullptr;          // set for a rigidbody's object
+  const void* rigidbodyKey = nullptr;  // the rigidbody the object belongs to, if any
+  bool trigger = false;
+  bool dynamic = false;
+  bool solid = true;  // false for a rigidbody with no solid collider (a stand-in shape)
+};
+
+// A collider's Bullet side. Non-trigger colliders of a rigidbody are children of that body's
+// compound shape; every other collider owns a collision object of its own.
+struct ColliderRecord {
+  Collider* collider = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  uint64_t shapeVersion = 0;
+  glm::vec3 builtScale{-1, -1, -1};
+  bool placed = false;            // either a part of `part` or `object` is in the world
+  BodyRecord* part = nullptr;     // compound this shape is a child of
+  BodyRecord* attached = nullptr; // the rigidbody found for it (part or not)
+  bool trigger = false;
+  std::unique_ptr<btCollisionObject> object;  // when standalone
+  ObjectInfo info;
+};
+
+// A rigidbody's Bullet side: a body whose compound shape holds its solid colliders.
+struct BodyRecord {
+  Rigidbody* rigidbody = nullptr;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderRecord*> parts;
+  bool partsDirty = true;
+  bool inWorld = false;
+  // The transform's pose as last seen by the simulation (to notice teleports).
+  glm::vec3 seenPosition{0, 0, 0};
+  glm::quat seenRotation{1, 0, 0, 0};
+  ObjectInfo info;
+};
+
+struct JointRecord {
+  CharacterJoint* joint = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodyRecord* a = nullptr;
+  BodyRecord* b = nullptr;
+  unsigned version = 0;
+};
+
+// A pair of colliders touching in the last step, keyed by their instance ids (a < b).
+struct TouchingPair {
+  Ref<Collider> a, b;
+  Ref<Rigidbody> bodyA, bodyB;
+  bool trigger = false;
+  std::vector<ContactPoint> points;  // normals from b towards a
+  glm::vec3 impulseOnA{0, 0, 0};
+  glm::vec3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
+};
+
+class Simulation {
+public:
+  Simulation();
+  ~Simulation();
+
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddBody(Rigidbody& rb);
+  void RemoveBody(Rigidbody& rb);
+  void AddJoint(CharacterJoint& j);
+  void RemoveJoint(CharacterJoint& j);
+
+  // Applies a kinematic/dynamic switch or a mass change to a body at once.
+  void RebuildMass(BodyRecord& br, bool kindChanged);
+
+  void Sync();
+  void MaybeSyncForQuery();
+  void Step(float dt);
+  void DeliverContacts();
+
+  glm::vec3 gravity{0, -9.81f, 0};
+  std::array<uint32_t, 32> layerMasks{};
+  int suppressSync = 0;
+
+  btDiscreteDynamicsWorld& World() { return *_world; }
+  [[nodiscard]] const std::vector<std::unique_ptr<ColliderRecord>>& Colliders() const { return _colliders; }
+  // The collider behind a Bullet object and a compound child index.
+  static ColliderRecord* Resolve(const btCollisionObject* object, int childIndex);
+
+private:
+  void PlaceCollider(ColliderRecord& cr, BodyRecord* attached);
+  void UnplaceCollider(ColliderRecord& cr);
+  void BuildShape(ColliderRecord& cr, const glm::vec3& scale);
+  void RebuildCompound(BodyRecord& br);
+  void AddBodyToWorld(BodyRecord& br);
+  void RemoveBodyFromWorld(BodyRecord& br);
+  void SyncBody(BodyRecord& br, float dt);
+  void SyncStandalone(ColliderRecord& cr);
+  void SyncFilter(btCollisionObject& object, int layer, bool solid);
+  void SyncJoint(JointRecord& jr);
+  void DropConstraint(JointRecord& jr);
+  void DropConstraintsOf(const BodyRecord* br);
+  void WriteBack();
+  void CollectContacts();
+  void DropPairsOf(int colliderId);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> _config;
+  std::unique_ptr<btCollisionDispatcher> _dispatcher;
+  std::unique_ptr<btDbvtBroadphase> _broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+  std::unique_ptr<btOverlapFilterCallback> _filter;
+  std::unique_ptr<btDiscreteDynamicsWorld> _world;
+  btSphereShape _standIn{0.05f};
+
+  std::vector<std::unique_ptr<ColliderRecord>> _colliders;
+  std::vector<std::unique_ptr<BodyRecord>> _bodies;
+  std::vector<std::unique_ptr<JointRecord>> _joints;
+
+  std::map<std::pair<int, int>, TouchingPair> _touching;
+  struct PendingHook;
+  std::vector<PendingHook> _pending;
+};
+
+// glm <-> Bullet conversions.
+inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// World pose of a collider's shape: its object's rotation, positioned at the scaled centre.
+btTransform ShapeWorldPose(const Collider& c);
+// Bullet shape for a collider's geometry at an absolute scale.
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& scale);
+
+}  // namespace engine::physics_detail
