@@ -1,8 +1,8 @@
 // railwarden: parses the command line, sets up the log and the user folders, boots the
 // world on the default content and runs the frame loop until the game quits or the frame
 // budget is spent. Main thread.
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -44,8 +44,9 @@ int Run(const app::Options& options) {
 
   engine::WorldOptions worldOptions;
   worldOptions.fixedFrameTime = options.maxSpeed ? kFrameTime : 0.0f;
-  worldOptions.seed = options.seed != 0 ? options.seed
-                                        : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  worldOptions.seed = options.seed != 0
+                          ? options.seed
+                          : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   worldOptions.assetsDir = options.assetsDir;
   worldOptions.dataDir = options.dataDir;
 
@@ -60,7 +61,8 @@ int Run(const app::Options& options) {
   engine::BootFirstScene(content::FirstScene());
 
   auto next = std::chrono::steady_clock::now();
-  const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(kFrameTime));
+  const auto period =
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(kFrameTime));
   int frames = 0;
   while (!world->QuitRequested() && gStop == 0 && (!options.frames || frames < *options.frames)) {
     world->Step();

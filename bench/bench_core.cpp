@@ -10,7 +10,7 @@
 namespace {
 
 class Mover : public engine::Behaviour {
-public:
+ public:
   void Update() override { transform().SetLocalPosition(transform().LocalPosition() + glm::vec3(0.01f, 0, 0)); }
 };
 
@@ -26,7 +26,8 @@ void BM_UpdateWalk(benchmark::State& state) {
   for (int i = 0; i < count; ++i) engine::GameObject::Create("Mover").AddComponent<Mover>();
   world->Step();  // first-frame hooks
   for (auto _ : state) world->Step();
-  state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_object"] = benchmark::Counter(
+      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_UpdateWalk)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -47,7 +48,8 @@ void BM_InstantiateDestroyChurn(benchmark::State& state) {
     for (int i = 0; i < perFrame; ++i) engine::Destroy(engine::Instantiate(pair));
     world->Step();
   }
-  state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(perFrame), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_object"] = benchmark::Counter(
+      static_cast<double>(perFrame), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(state.iterations() * perFrame);
 }
 BENCHMARK(BM_InstantiateDestroyChurn)->Arg(1000)->Unit(benchmark::kMicrosecond);

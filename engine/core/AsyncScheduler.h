@@ -21,8 +21,8 @@ class Component;
 // What a suspended task waits for.
 struct AsyncWait {
   std::coroutine_handle<> handle;
-  int untilFrame = 0;      // resume at the first update timing of a frame >= this
-  double untilTime = -1;   // and once game time reached this (negative: no time condition)
+  int untilFrame = 0;               // resume at the first update timing of a frame >= this
+  double untilTime = -1;            // and once game time reached this (negative: no time condition)
   std::function<bool()> predicate;  // and once this holds (when set)
   // Lifetime binding of the task: when the component is gone the task resumes cancelled.
   std::shared_ptr<Ref<Component>> boundTo;
@@ -30,7 +30,7 @@ struct AsyncWait {
 };
 
 class AsyncScheduler {
-public:
+ public:
   AsyncScheduler();
   ~AsyncScheduler();
 
@@ -48,7 +48,7 @@ public:
   // Pending waits (for tests).
   [[nodiscard]] size_t PendingCount() const;
 
-private:
+ private:
   mutable std::mutex _mutex;
   std::vector<AsyncWait> _waits;
   std::vector<std::function<void()>> _actions;

@@ -9,7 +9,7 @@ namespace engine {
 
 template <class T>
 class ClonePtr {
-public:
+ public:
   ClonePtr() = default;
   explicit ClonePtr(std::unique_ptr<T> value) : _value(std::move(value)) {}
   ClonePtr(const ClonePtr& other) : _value(other._value ? other._value->Clone() : nullptr) {}
@@ -26,7 +26,7 @@ public:
   explicit operator bool() const { return static_cast<bool>(_value); }
   bool operator==(std::nullptr_t) const { return !_value; }
 
-private:
+ private:
   std::unique_ptr<T> _value;
 };
 

@@ -25,7 +25,7 @@ using MessageArg = std::variant<std::monostate, int, float, std::string>;
 // Something attached to a game object. Every component receives the lifecycle hooks; only
 // behaviours can be switched off.
 class Component : public Object {
-public:
+ public:
   Component();
   ~Component() override;
 
@@ -78,7 +78,7 @@ public:
   void StopCoroutine(const Coroutine& routine);
   void StopAllCoroutines();
 
-private:
+ private:
   friend class GameObject;
   friend class World;
   friend class Behaviour;
@@ -92,13 +92,13 @@ private:
 
 // A component that can be enabled and disabled; disabled behaviours get no per-frame hooks.
 class Behaviour : public Component {
-public:
+ public:
   [[nodiscard]] bool Enabled() const { return _enabled; }
   // Switching runs OnEnable/OnDisable at once when the object is active.
   void SetEnabled(bool value);
   [[nodiscard]] bool IsEnabledSelf() const override { return _enabled; }
 
-private:
+ private:
   bool _enabled = true;
 };
 

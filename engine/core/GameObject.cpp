@@ -24,7 +24,9 @@ GameObject& GameObject::Create(std::string name) {
   return Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), std::make_unique<Transform>())));
 }
 
-GameObject& GameObject::Adopt(std::unique_ptr<GameObject> object) { return World::Current().AdoptObject(std::move(object)); }
+GameObject& GameObject::Adopt(std::unique_ptr<GameObject> object) {
+  return World::Current().AdoptObject(std::move(object));
+}
 
 Scene GameObject::scene() const {
   const Transform* t = _transform;

@@ -22,7 +22,7 @@ class World;
 enum class HideFlags : int { None = 0, HideInHierarchy = 1, DontSave = 52, HideAndDontSave = 61 };
 
 class GameObject : public Object {
-public:
+ public:
   // Creates an active object at the top of the active scene (or of the scene being built).
   static GameObject& Create(std::string name = "GameObject");
   // Creates an object whose transform is of a Transform subclass (a UI rect, for instance).
@@ -92,7 +92,7 @@ public:
   // Every live component, in the order added (the Transform first).
   [[nodiscard]] std::vector<Component*> Components() const;
 
-private:
+ private:
   friend class World;
   friend class Transform;
   friend class Component;

@@ -34,9 +34,9 @@ std::string_view AnsiColour(std::string_view name) {
     std::string_view name, code;
   };
   static constexpr Pair kColours[] = {
-      {"red", "\x1b[31m"},    {"green", "\x1b[32m"},  {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
-      {"magenta", "\x1b[35m"}, {"cyan", "\x1b[36m"},   {"white", "\x1b[37m"},  {"black", "\x1b[30m"},
-      {"orange", "\x1b[33m"}, {"grey", "\x1b[90m"},   {"gray", "\x1b[90m"},   {"lime", "\x1b[92m"},
+      {"red", "\x1b[31m"},     {"green", "\x1b[32m"}, {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
+      {"magenta", "\x1b[35m"}, {"cyan", "\x1b[36m"},  {"white", "\x1b[37m"},  {"black", "\x1b[30m"},
+      {"orange", "\x1b[33m"},  {"grey", "\x1b[90m"},  {"gray", "\x1b[90m"},   {"lime", "\x1b[92m"},
   };
   for (const auto& c : kColours)
     if (c.name == name) return c.code;
@@ -71,11 +71,16 @@ void WalkMarkup(std::string_view text, OnText onText, OnTag onTag) {
 
 std::string_view LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Exception: return "exception";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+    case LogLevel::Exception:
+      return "exception";
   }
   return "info";
 }
@@ -140,7 +145,8 @@ void Log::Write(LogEntry entry) {
 std::string StripMarkup(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  WalkMarkup(text, [&](char c) { out += c; }, [](std::string_view, std::string_view, bool) {});
+  WalkMarkup(
+      text, [&](char c) { out += c; }, [](std::string_view, std::string_view, bool) {});
   return out;
 }
 
@@ -150,9 +156,12 @@ std::string MarkupToAnsi(std::string_view text) {
   WalkMarkup(
       text, [&](char c) { out += c; },
       [&](std::string_view name, std::string_view arg, bool closing) {
-        if (name == "color") out += closing ? std::string_view("\x1b[39m") : AnsiColour(arg);
-        else if (name == "b") out += closing ? "\x1b[22m" : "\x1b[1m";
-        else if (name == "i") out += closing ? "\x1b[23m" : "\x1b[3m";
+        if (name == "color")
+          out += closing ? std::string_view("\x1b[39m") : AnsiColour(arg);
+        else if (name == "b")
+          out += closing ? "\x1b[22m" : "\x1b[1m";
+        else if (name == "i")
+          out += closing ? "\x1b[23m" : "\x1b[3m";
       });
   return out;
 }
@@ -203,7 +212,8 @@ bool CaptureLogSink::Contains(LogLevel level, std::string_view text) const {
 }
 
 int CaptureLogSink::Count(LogLevel level) const {
-  return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const LogEntry& e) { return e.level == level; }));
+  return static_cast<int>(
+      std::count_if(entries.begin(), entries.end(), [&](const LogEntry& e) { return e.level == level; }));
 }
 
 ScopedLogCapture::ScopedLogCapture() : _sink(std::make_shared<CaptureLogSink>()) { Log::AddSink(_sink); }

@@ -24,13 +24,13 @@ struct LogEntry {
 
 // A destination of log entries.
 class ILogSink {
-public:
+ public:
   virtual ~ILogSink() = default;
   virtual void Write(const LogEntry& entry) = 0;
 };
 
 class Log {
-public:
+ public:
   static void Debug(std::string_view text);
   static void Info(std::string_view text);
   static void Warning(std::string_view text);
@@ -60,29 +60,29 @@ public:
 
 // Standard error: colours when it is a terminal, plain text otherwise.
 class ConsoleLogSink : public ILogSink {
-public:
+ public:
   ConsoleLogSink();
   void Write(const LogEntry& entry) override;
 
-private:
+ private:
   bool _colour;
 };
 
 // Appends plain lines (markup stripped) to a file; creates its folder.
 class FileLogSink : public ILogSink {
-public:
+ public:
   explicit FileLogSink(const std::string& path);
   ~FileLogSink() override;
   void Write(const LogEntry& entry) override;
 
-private:
+ private:
   struct Impl;
   std::unique_ptr<Impl> _impl;
 };
 
 // Keeps every entry, for tests. Adds itself on construction with Install().
 class CaptureLogSink : public ILogSink {
-public:
+ public:
   void Write(const LogEntry& entry) override { entries.push_back(entry); }
   // True when an entry of the level contains the text.
   [[nodiscard]] bool Contains(LogLevel level, std::string_view text) const;
@@ -94,7 +94,7 @@ public:
 
 // Adds a capture sink for a scope and removes it at the end.
 class ScopedLogCapture {
-public:
+ public:
   ScopedLogCapture();
   ~ScopedLogCapture();
   ScopedLogCapture(const ScopedLogCapture&) = delete;
@@ -102,7 +102,7 @@ public:
   CaptureLogSink& operator*() const { return *_sink; }
   CaptureLogSink* operator->() const { return _sink.get(); }
 
-private:
+ private:
   std::shared_ptr<CaptureLogSink> _sink;
 };
 

@@ -24,7 +24,7 @@ struct Bounds {
 };
 
 class Mesh : public Object {
-public:
+ public:
   explicit Mesh(std::string name = "Mesh") : Object(std::move(name)) {}
 
   std::vector<glm::vec3> vertices;

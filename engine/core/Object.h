@@ -15,28 +15,28 @@ class Object;
 
 // Raised when a destroyed object is used through a handle.
 class MissingReferenceError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 // Slot table behind Ref<T>: one slot per live object; a slot's generation grows when its
 // object is destroyed, so stale handles resolve to nothing.
 class ObjectSlots {
-public:
+ public:
   static constexpr uint32_t kNone = UINT32_MAX;
   // Resolves a handle; null when the object was destroyed.
   [[nodiscard]] static Object* Resolve(uint32_t slot, uint32_t generation);
   // Number of objects not yet destroyed (for tests and diagnostics).
   [[nodiscard]] static size_t LiveCount();
 
-private:
+ private:
   friend class Object;
   static uint32_t Acquire(Object* object, uint32_t& generation);
   static void Release(uint32_t slot);
 };
 
 class Object {
-public:
+ public:
   Object();
   explicit Object(std::string name);
   virtual ~Object();
@@ -53,7 +53,7 @@ public:
   [[nodiscard]] uint32_t Slot() const { return _slot; }
   [[nodiscard]] uint32_t Generation() const { return _generation; }
 
-protected:
+ protected:
   // A copy is a new object: same name, a new identity and handle. Only data assets copy.
   Object(const Object& other);
 
@@ -61,7 +61,7 @@ protected:
   // stays until its owner releases it.
   void MarkDestroyed();
 
-private:
+ private:
   std::string _name;
   int _instanceId;
   uint32_t _slot = ObjectSlots::kNone;
@@ -72,12 +72,11 @@ private:
 // object is destroyed; using it then raises MissingReferenceError.
 template <class T>
 class Ref {
-public:
+ public:
   Ref() = default;
   Ref(std::nullptr_t) {}
   template <class U>
-    requires std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*>
-  Ref(U* object) {
+  requires std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*> Ref(U* object) {
     if (object != nullptr && object->IsAlive()) {
       _ptr = object;
       _slot = object->Slot();
@@ -85,11 +84,10 @@ public:
     }
   }
   template <class U>
-    requires std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*>
-  Ref(U& object) : Ref(&object) {}
+  requires std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*> Ref(U& object) : Ref(&object) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : _ptr(other.Raw()), _slot(other.SlotIndex()), _generation(other.SlotGeneration()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : _ptr(other.Raw()), _slot(other.SlotIndex()), _generation(other.SlotGeneration()) {}
 
   // The object, or null when it is gone.
   [[nodiscard]] T* Get() const { return ObjectSlots::Resolve(_slot, _generation) != nullptr ? _ptr : nullptr; }
@@ -123,7 +121,7 @@ public:
     _generation = ptr != nullptr ? generation : 0;
   }
 
-private:
+ private:
   T& Checked() const {
     T* p = Get();
     if (p == nullptr) {

@@ -10,7 +10,7 @@
 namespace engine {
 
 class RandomSource {
-public:
+ public:
   explicit RandomSource(uint32_t seed = 1) { Seed(seed); }
   void Seed(uint32_t seed);
   // Next raw 32 random bits.
@@ -24,12 +24,12 @@ public:
   // Point inside the unit sphere (rejection sampling).
   glm::vec3 InsideUnitSphere();
 
-private:
+ private:
   uint32_t _s[4];
 };
 
 class Random {
-public:
+ public:
   static void InitState(uint32_t seed);
   static float Value();
   static float Range(float min, float max);

@@ -35,13 +35,13 @@ std::shared_ptr<ScriptableObject> ReadFile(const std::string& name, const fs::pa
     throw JsonError(fmt::format("asset '{}' ({}) is not valid JSON: {}", name, path.string(), e.what()));
   }
   if (!json.is_object() || !json.contains("type") || !json["type"].is_string())
-    throw JsonError(fmt::format("asset '{}' ({}) needs a string member \"type\" naming its asset type", name,
-                                path.string()));
+    throw JsonError(
+        fmt::format("asset '{}' ({}) needs a string member \"type\" naming its asset type", name, path.string()));
   const std::string type = json["type"].get<std::string>();
   auto it = Types().find(type);
   if (it == Types().end())
-    throw JsonError(fmt::format("asset '{}' has the unknown type '{}'; register it with Resources::RegisterType", name,
-                                type));
+    throw JsonError(
+        fmt::format("asset '{}' has the unknown type '{}'; register it with Resources::RegisterType", name, type));
   json.erase("type");
   auto asset = it->second();
   asset->SetName(fs::path(name).filename().string());

@@ -24,13 +24,13 @@ namespace engine {
 
 // An asset read as a type it is not.
 class InvalidCastError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 // Base of every data asset.
 class ScriptableObject : public Object {
-public:
+ public:
   // The declared type name, as written in the asset file's "type" member.
   [[nodiscard]] virtual std::string_view TypeName() const = 0;
   // A deep copy with a new identity; owned polymorphic members are cloned too.
@@ -41,11 +41,10 @@ public:
   virtual void OnLoaded() {}
 };
 
-
 // CRTP base for asset types: T declares engine::Fields<T> (with a Name).
 template <class T>
 class Asset : public ScriptableObject {
-public:
+ public:
   [[nodiscard]] std::string_view TypeName() const override { return Fields<T>::Name; }
   [[nodiscard]] std::shared_ptr<ScriptableObject> CloneAsset() const override {
     // T's copy constructor copies every member; owned polymorphic members use ClonePtr.
@@ -58,7 +57,7 @@ public:
 };
 
 class Resources {
-public:
+ public:
   // Declares an asset type so files naming it can be loaded.
   static void RegisterType(std::string typeName, std::function<std::shared_ptr<ScriptableObject>()> factory);
   template <class T>
@@ -98,14 +97,14 @@ public:
   // Forgets every loaded asset of the current world.
   static void UnloadAll();
 
-private:
+ private:
   [[noreturn]] static void ThrowCast(const std::string& name, const ScriptableObject& asset);
 };
 
 // A field that names another asset; resolved on use.
 template <class T>
 class AssetRef {
-public:
+ public:
   AssetRef() = default;
   explicit AssetRef(std::string name) : _name(std::move(name)) {}
   [[nodiscard]] const std::string& Name() const { return _name; }
@@ -114,7 +113,7 @@ public:
   [[nodiscard]] std::shared_ptr<T> Get() const { return _name.empty() ? nullptr : Resources::Load<T>(_name); }
   bool operator==(const AssetRef&) const = default;
 
-private:
+ private:
   std::string _name;
 };
 

@@ -47,7 +47,7 @@ using YieldInstruction = std::variant<NextFrame, WaitForSeconds, WaitForSecondsR
                                       WaitForFixedUpdate, WaitUntil, WaitWhile>;
 
 class Routine {
-public:
+ public:
   struct promise_type {
     YieldInstruction instruction = NextFrame{};
     std::unique_ptr<Routine> nested;
@@ -64,8 +64,7 @@ public:
       return {};
     }
     template <class I>
-      requires std::is_constructible_v<YieldInstruction, I>
-    std::suspend_always yield_value(I i) {
+    requires std::is_constructible_v<YieldInstruction, I> std::suspend_always yield_value(I i) {
       instruction = std::move(i);
       return {};
     }
@@ -87,7 +86,7 @@ public:
   void Step();
   [[nodiscard]] promise_type& Promise() const { return _handle.promise(); }
 
-private:
+ private:
   explicit Routine(std::coroutine_handle<promise_type> h) : _handle(h) {}
   std::coroutine_handle<promise_type> _handle;
 };
@@ -100,7 +99,7 @@ struct CoroutineState {
 
 // Handle of a started routine, used to stop it or to wait for it.
 class Coroutine {
-public:
+ public:
   Coroutine() = default;
   explicit Coroutine(std::shared_ptr<CoroutineState> state) : _state(std::move(state)) {}
   [[nodiscard]] bool IsValid() const { return static_cast<bool>(_state); }
@@ -109,7 +108,7 @@ public:
   [[nodiscard]] const std::shared_ptr<CoroutineState>& State() const { return _state; }
   bool operator==(const Coroutine& other) const { return _state == other._state; }
 
-private:
+ private:
   std::shared_ptr<CoroutineState> _state;
 };
 

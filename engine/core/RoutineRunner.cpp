@@ -65,9 +65,8 @@ void RoutineRunner::StopAllOf(const GameObject& object) {
 }
 
 size_t RoutineRunner::Count() const {
-  return static_cast<size_t>(std::count_if(_running.begin(), _running.end(), [](const auto& r) {
-    return !r->state->stopped && !r->state->finished;
-  }));
+  return static_cast<size_t>(std::count_if(_running.begin(), _running.end(),
+                                           [](const auto& r) { return !r->state->stopped && !r->state->finished; }));
 }
 
 void RoutineRunner::Run(Running& r) {
@@ -141,11 +140,16 @@ void RoutineRunner::Resume(Phase phase) {
       due = r.awaited->finished || r.awaited->stopped;
       if (due) r.awaited.reset();
     } else if (r.frameSet < frame) {
-      if (std::holds_alternative<NextFrame>(r.wait)) due = true;
-      else if (std::holds_alternative<WaitForSeconds>(r.wait)) due = clock.time >= r.until;
-      else if (std::holds_alternative<WaitForSecondsRealtime>(r.wait)) due = clock.unscaledTime >= r.until;
-      else if (auto* w = std::get_if<WaitUntil>(&r.wait)) due = !w->predicate || w->predicate();
-      else if (auto* w = std::get_if<WaitWhile>(&r.wait)) due = !w->predicate || !w->predicate();
+      if (std::holds_alternative<NextFrame>(r.wait))
+        due = true;
+      else if (std::holds_alternative<WaitForSeconds>(r.wait))
+        due = clock.time >= r.until;
+      else if (std::holds_alternative<WaitForSecondsRealtime>(r.wait))
+        due = clock.unscaledTime >= r.until;
+      else if (auto* w = std::get_if<WaitUntil>(&r.wait))
+        due = !w->predicate || w->predicate();
+      else if (auto* w = std::get_if<WaitWhile>(&r.wait))
+        due = !w->predicate || !w->predicate();
     }
     if (due) {
       try {

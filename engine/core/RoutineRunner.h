@@ -14,7 +14,7 @@ class Component;
 class GameObject;
 
 class RoutineRunner {
-public:
+ public:
   RoutineRunner();
   ~RoutineRunner();
 
@@ -36,7 +36,7 @@ public:
   // Running routines (for tests and diagnostics).
   [[nodiscard]] size_t Count() const;
 
-private:
+ private:
   struct Running;
   enum class Phase { Fixed, Update, EndOfFrame };
   void Resume(Phase phase);

@@ -10,7 +10,7 @@ namespace engine {
 class GameObject;
 
 class Scene {
-public:
+ public:
   Scene() = default;
   explicit Scene(int handle) : _handle(handle) {}
 
@@ -27,7 +27,7 @@ public:
 
   bool operator==(const Scene& other) const { return _handle == other._handle; }
 
-private:
+ private:
   int _handle = 0;
 };
 

@@ -53,8 +53,10 @@ void SceneRegistry::Clear() { Registry().clear(); }
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
   if (!callback) return;
-  if (_done) callback(*this);
-  else _callbacks.push_back(std::move(callback));
+  if (_done)
+    callback(*this);
+  else
+    _callbacks.push_back(std::move(callback));
 }
 
 void AsyncOperation::Complete() {
@@ -81,9 +83,7 @@ const SceneManagerImpl::SceneData* SceneManagerImpl::Find(int handle) const {
   return nullptr;
 }
 
-SceneManagerImpl::SceneData* SceneManagerImpl::FindMutable(int handle) {
-  return const_cast<SceneData*>(Find(handle));
-}
+SceneManagerImpl::SceneData* SceneManagerImpl::FindMutable(int handle) { return const_cast<SceneData*>(Find(handle)); }
 
 Scene SceneManagerImpl::LoadScene(const std::string& name, LoadSceneMode mode) {
   Lookup(name);
@@ -158,8 +158,8 @@ Scene SceneManagerImpl::Build(const std::string& name, LoadSceneMode mode, bool 
   _anyLoaded = true;
   Scene handle(scene.handle);
   const Scene previousActive(_active);
-  const bool becomesActive = mode == LoadSceneMode::Single || _active == 0 || Find(_active) == nullptr ||
-                             !Find(_active)->loaded;
+  const bool becomesActive =
+      mode == LoadSceneMode::Single || _active == 0 || Find(_active) == nullptr || !Find(_active)->loaded;
   const int outerBuilding = _building;
   _building = scene.handle;
   World& world = World::Current();

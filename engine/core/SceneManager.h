@@ -23,7 +23,7 @@ using SceneBuilder = std::function<void(Scene scene)>;
 
 // The scenes the game can load, registered by content at start-up.
 class SceneRegistry {
-public:
+ public:
   // Registers a builder; the scene's path is "Assets/" + folder + name + ".scene" (folder
   // ends with '/' or is empty). A second registration of a name replaces the first.
   static void Register(const std::string& name, const std::string& folder, SceneBuilder builder);
@@ -34,7 +34,7 @@ public:
 
 // Progress of an asynchronous load or unload.
 class AsyncOperation {
-public:
+ public:
   [[nodiscard]] bool IsDone() const { return _done; }
   [[nodiscard]] float Progress() const { return _done ? 1.0f : 0.0f; }
   // The scene loaded or unloaded.
@@ -42,7 +42,7 @@ public:
   // Runs when the operation completes; at once when it already has.
   void OnCompleted(std::function<void(AsyncOperation&)> callback);
 
-private:
+ private:
   friend class SceneManagerImpl;
   void Complete();
   bool _done = false;
@@ -52,7 +52,7 @@ private:
 
 // The world's scenes.
 class SceneManagerImpl {
-public:
+ public:
   SceneManagerImpl();
   ~SceneManagerImpl();
 
@@ -105,7 +105,7 @@ public:
   [[nodiscard]] int TargetHandle() const;
   void MoveToPersistent(Transform& root);
 
-private:
+ private:
   struct Request;
   Scene Build(const std::string& name, LoadSceneMode mode, bool firstOfRun);
   void Unload(SceneData& scene);
@@ -122,7 +122,7 @@ private:
 
 // Static facade over the current world's scene manager.
 class SceneManager {
-public:
+ public:
   static Scene LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                         LoadSceneMode mode = LoadSceneMode::Additive);

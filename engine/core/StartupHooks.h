@@ -17,7 +17,7 @@ enum class StartupPhase {
 };
 
 class StartupHooks {
-public:
+ public:
   // Adds a hook; `name` appears in logs when it throws.
   static void Register(StartupPhase phase, std::string name, std::function<void()> hook);
   // Runs the phase's hooks in registration order; a hook that throws is logged and the

@@ -25,7 +25,7 @@ class Component;
 
 // A task ended because its bound component was destroyed, or the world shut down.
 class OperationCanceledError : public std::runtime_error {
-public:
+ public:
   OperationCanceledError() : std::runtime_error("the operation was canceled") {}
 };
 
@@ -102,7 +102,7 @@ struct ScheduledAwaiter {
 
 template <class T = void>
 class [[nodiscard]] Task {
-public:
+ public:
   struct promise_type : detail::PromiseBase<T> {
     Task get_return_object() { return Task(this->state); }
     auto final_suspend() noexcept {
@@ -151,7 +151,7 @@ public:
   auto operator co_await() && { return Awaiter{std::move(_state)}; }
   auto operator co_await() & { return Awaiter{_state}; }
 
-private:
+ private:
   explicit Task(std::shared_ptr<detail::TaskState<T>> state) : _state(std::move(state)) {}
   void Abandon();
 
@@ -332,7 +332,7 @@ auto RunOnThreadPool(F fn) -> Task<std::invoke_result_t<F>> {
 
 // A per-frame stream: each Next() resumes at the next frame's update timing.
 class FrameStream {
-public:
+ public:
   [[nodiscard]] detail::SchedulerWait Next() const { return DelayFrame(1); }
 };
 inline FrameStream EveryUpdate() { return {}; }

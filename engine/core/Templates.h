@@ -20,7 +20,7 @@ using TemplateBuilder = std::function<GameObject&()>;
 
 // A reference to a registered template, as data assets and components hold it.
 class TemplateRef {
-public:
+ public:
   TemplateRef() = default;
   explicit TemplateRef(std::string name) : _name(std::move(name)) {}
   [[nodiscard]] const std::string& Name() const { return _name; }
@@ -29,12 +29,12 @@ public:
   explicit operator bool() const { return IsSet(); }
   bool operator==(const TemplateRef&) const = default;
 
-private:
+ private:
   std::string _name;
 };
 
 class Templates {
-public:
+ public:
   // Registers a builder by name; a second registration replaces the first.
   static void Register(const std::string& name, TemplateBuilder builder);
   [[nodiscard]] static bool Has(const std::string& name);

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Time {
-public:
+ public:
   // Seconds the current frame advanced game time (scaled); inside a fixed step, the fixed step.
   static float DeltaTime();
   // Unscaled seconds of the current frame.

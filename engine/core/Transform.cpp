@@ -182,8 +182,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform& Transform::GetChild(int index) const {
   if (index < 0 || index >= ChildCount())
-    throw std::out_of_range(fmt::format("child index {} of '{}' is out of range (it has {} children)", index, gameObject().Name(),
-                                        ChildCount()));
+    throw std::out_of_range(fmt::format("child index {} of '{}' is out of range (it has {} children)", index,
+                                        gameObject().Name(), ChildCount()));
   return *_children[static_cast<size_t>(index)];
 }
 

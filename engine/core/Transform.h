@@ -16,7 +16,7 @@
 namespace engine {
 
 class Transform : public Component {
-public:
+ public:
   Transform() = default;
 
   // Placement relative to the parent (to the world for roots).
@@ -79,7 +79,7 @@ public:
   [[nodiscard]] Transform* Find(std::string_view path) const;
   void DetachChildren();
 
-private:
+ private:
   friend class World;
   friend class GameObject;
   glm::vec3 _localPosition{0, 0, 0};

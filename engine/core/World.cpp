@@ -74,7 +74,8 @@ World::~World() {
 }
 
 World& World::Current() {
-  if (gCurrent == nullptr) throw std::logic_error("no world exists; create an engine::World before using engine objects");
+  if (gCurrent == nullptr)
+    throw std::logic_error("no world exists; create an engine::World before using engine objects");
   return *gCurrent;
 }
 
@@ -209,8 +210,10 @@ void World::ApplyHierarchyActivity(GameObject& root) {
     for (size_t i = 0; i < go->_components.size(); ++i) {
       Component& c = *go->_components[i];
       if (!c.IsAlive()) continue;
-      if (go->_activeInHierarchy && go->IsAlive()) Activate(c);
-      else Deactivate(c);
+      if (go->_activeInHierarchy && go->IsAlive())
+        Activate(c);
+      else
+        Deactivate(c);
     }
   }
 }
@@ -219,8 +222,10 @@ void World::OnActiveChanged(GameObject& object) { ApplyHierarchyActivity(object)
 
 void World::OnEnabledChanged(Component& c) {
   if (InBatch() || !c.IsAlive()) return;
-  if (c.IsEnabledSelf()) Activate(c);
-  else Deactivate(c);
+  if (c.IsEnabledSelf())
+    Activate(c);
+  else
+    Deactivate(c);
 }
 
 void World::OnComponentAdded(Component& c) {
@@ -283,8 +288,9 @@ void World::EndBatch() {
 void World::Destroy(Object& object, float delay) {
   if (!object.IsAlive()) return;
   if (auto* t = dynamic_cast<Transform*>(&object))
-    throw std::invalid_argument(fmt::format(
-        "the transform of '{}' cannot be destroyed on its own; destroy its game object instead", t->gameObject().Name()));
+    throw std::invalid_argument(
+        fmt::format("the transform of '{}' cannot be destroyed on its own; destroy its game object instead",
+                    t->gameObject().Name()));
   _pendingDestroys.push_back({Ref<Object>(&object), _time.time + std::max(0.0f, delay)});
 }
 
@@ -294,8 +300,10 @@ void World::RunDeferredDestroys() {
     Object* o = _pendingDestroys[i].object.Get();
     _pendingDestroys[i].object = nullptr;
     if (o == nullptr) continue;
-    if (auto* go = dynamic_cast<GameObject*>(o)) DestroyImmediate(*go);
-    else if (auto* c = dynamic_cast<Component*>(o)) DestroyImmediate(*c);
+    if (auto* go = dynamic_cast<GameObject*>(o))
+      DestroyImmediate(*go);
+    else if (auto* c = dynamic_cast<Component*>(o))
+      DestroyImmediate(*c);
   }
   std::erase_if(_pendingDestroys, [](const PendingDestroy& p) { return p.object == nullptr; });
 }
@@ -316,8 +324,10 @@ void World::DestroyImmediate(GameObject& object) {
     }
   // Detach the subtree from its parent or scene, then end every handle to it.
   Transform& t = object.transform();
-  if (t._parent != nullptr) std::erase(t._parent->_children, &t);
-  else _scenes->RemoveRoot(t);
+  if (t._parent != nullptr)
+    std::erase(t._parent->_children, &t);
+  else
+    _scenes->RemoveRoot(t);
   t._parent = nullptr;
   for (GameObject* go : subtree) {
     for (auto& c : go->_components) c->MarkDestroyed();

@@ -41,7 +41,7 @@ struct WorldOptions {
 };
 
 class World {
-public:
+ public:
   explicit World(WorldOptions options = {});
   ~World();
   World(const World&) = delete;
@@ -124,7 +124,7 @@ public:
   void OnEnabledChanged(Component& component);
   [[nodiscard]] bool InBatch() const { return _batchDepth > 0; }
 
-private:
+ private:
   struct PendingDestroy {
     Ref<Object> object;
     double atTime;

@@ -8,7 +8,7 @@ namespace engine {
 class World;
 
 class WorldSystem {
-public:
+ public:
   virtual ~WorldSystem() = default;
   // Start of the frame: read devices, fill input state.
   virtual void OnInput() {}

@@ -13,7 +13,7 @@ namespace engine::testing {
 
 // Fixture base: a fresh world per test (seed 1, 60 frames per second unless changed).
 class TestWorld : public ::testing::Test {
-protected:
+ protected:
   explicit TestWorld(float frameTime = 1.0f / 60.0f, uint32_t seed = 1) {
     WorldOptions options;
     options.fixedFrameTime = frameTime;

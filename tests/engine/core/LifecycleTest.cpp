@@ -15,7 +15,7 @@ std::vector<std::string> gCalls;
 
 // Records every hook as "<object>.<hook>".
 class Recorder : public Behaviour {
-public:
+ public:
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }
@@ -25,12 +25,12 @@ public:
   void OnApplicationQuit() override { Note("Quit"); }
   std::string label;
 
-private:
+ private:
   void Note(const char* hook) { gCalls.push_back((label.empty() ? gameObject().Name() : label) + "." + hook); }
 };
 
 class LifecycleTest : public testing::TestWorld {
-protected:
+ protected:
   LifecycleTest() { gCalls.clear(); }
 };
 
@@ -112,8 +112,8 @@ TEST_F(LifecycleTest, QuitHooksRunBeforeDestroyHooks) {
   GameObject::Create("B").AddComponent<Recorder>();
   gCalls.clear();
   world->Shutdown();
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"A.Quit", "B.Quit", "A.OnDisable", "A.OnDestroy", "B.OnDisable",
-                                              "B.OnDestroy"}));
+  EXPECT_EQ(gCalls,
+            (std::vector<std::string>{"A.Quit", "B.Quit", "A.OnDisable", "A.OnDestroy", "B.OnDisable", "B.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, SceneUnloadDestroysItsObjects) {
@@ -129,7 +129,7 @@ TEST_F(LifecycleTest, SceneUnloadDestroysItsObjects) {
   auto unload = SceneManager::UnloadSceneAsync("LifeA");
   Step();
   EXPECT_TRUE(unload->IsDone());
-    // Unloads are performed at the start of the next frame, before its updates.
+  // Unloads are performed at the start of the next frame, before its updates.
   EXPECT_EQ(gCalls, (std::vector<std::string>{"InA.OnDisable", "InA.OnDestroy", "InB.Update"}));
 }
 

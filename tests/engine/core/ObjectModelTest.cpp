@@ -16,7 +16,7 @@ struct Target {
   virtual int Priority() const = 0;
 };
 class Zombie : public Behaviour, public Target {
-public:
+ public:
   int Priority() const override { return 3; }
 };
 class Other : public Behaviour {};

@@ -22,7 +22,7 @@ struct Flash : Effect {
 };
 
 class TestTuning : public Asset<TestTuning> {
-public:
+ public:
   float speed = 1;
   std::vector<std::string> names;
   TemplateRef enemy;
@@ -45,7 +45,7 @@ struct Fields<TestOther> {
 namespace {
 
 class ResourcesTest : public ::testing::Test {
-protected:
+ protected:
   ResourcesTest() {
     Resources::RegisterType<TestTuning>();
     Resources::RegisterType<TestOther>();
@@ -98,7 +98,7 @@ TEST_F(ResourcesTest, CloneIsDeepWithANewIdentity) {
 }
 
 class Hooked : public Behaviour {
-public:
+ public:
   static inline std::vector<std::string>* calls = nullptr;
   void Awake() override { calls->push_back(gameObject().Name() + ".Awake"); }
   void OnEnable() override { calls->push_back(gameObject().Name() + ".OnEnable"); }

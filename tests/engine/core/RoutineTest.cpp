@@ -16,7 +16,7 @@ namespace {
 class Host : public Behaviour {};
 
 class RoutineTest : public testing::TestWorld {
-protected:
+ protected:
   RoutineTest() : TestWorld(0.02f) {}  // one fixed step per frame
   Host& MakeHost() { return GameObject::Create("Host").AddComponent<Host>(); }
   std::vector<std::string> log;

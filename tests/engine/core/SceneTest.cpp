@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 class SceneTest : public testing::TestWorld {
-protected:
+ protected:
   SceneTest() {
     for (const char* name : {"Alpha", "Beta"})
       SceneRegistry::Register(name, "Scenes/", [name](Scene) { GameObject::Create(std::string(name) + "Root"); });

@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 class TaskTest : public testing::TestWorld {
-protected:
+ protected:
   TaskTest() : TestWorld(0.02f) {}
   std::vector<std::string> log;
 };

@@ -16,12 +16,9 @@ TEST(TimeStateTest, FixedStepsFollowAccumulatedScaledTime) {
     std::vector<int> steps;  // fixed steps per frame, frame by frame
   };
   const std::vector<Case> cases = {
-      {0.02f, 1, {1, 1, 1}},
-      {1.0f / 60, 1, {0, 1, 1, 1, 1, 1}},  // five steps in six frames of 1/60 s
-      {0.05f, 1, {2, 3, 2, 3}},
-      {0.02f, 0, {0, 0, 0}},
-      {0.02f, 0.5f, {0, 1, 0, 1}},
-      {1.0f, 1, {16, 17}},  // frames longer than the maximum are clamped to 1/3 s
+      {0.02f, 1, {1, 1, 1}},       {1.0f / 60, 1, {0, 1, 1, 1, 1, 1}},  // five steps in six frames of 1/60 s
+      {0.05f, 1, {2, 3, 2, 3}},    {0.02f, 0, {0, 0, 0}},
+      {0.02f, 0.5f, {0, 1, 0, 1}}, {1.0f, 1, {16, 17}},  // frames longer than the maximum are clamped to 1/3 s
   };
   for (const auto& c : cases) {
     TimeState t;
