@@ -174,6 +174,8 @@ Scene SceneManagerImpl::Build(const std::string& name, LoadSceneMode mode, bool 
   _building = outerBuilding;
   if (becomesActive) _active = scene.handle;
   world.EndBatch();
+  Log::Debug(fmt::format("scene '{}' loaded (handle {}, {})", name, scene.handle,
+                         mode == LoadSceneMode::Single ? "single" : "additive"));
   sceneLoaded.Invoke(handle, firstOfRun ? LoadSceneMode::Single : mode);
   if (becomesActive && !(previousActive == handle)) activeSceneChanged.Invoke(previousActive, handle);
   return handle;
@@ -186,6 +188,7 @@ void SceneManagerImpl::Unload(SceneData& scene) {
     if (root->IsAlive()) world.DestroyImmediate(root->gameObject());
   scene.roots.clear();
   scene.loaded = false;
+  Log::Debug(fmt::format("scene '{}' unloaded (handle {})", scene.name, scene.handle));
   if (_active == scene.handle) {
     _active = 0;
     for (auto& s : _scenes)

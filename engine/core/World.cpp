@@ -97,27 +97,32 @@ void World::Step() {
   const int fixedSteps = _time.BeginFrame(dt);
 
   _scenes->ProcessQueued();
-  for (auto& s : _systems) s->OnInput();
+  ForEachSystem(&WorldSystem::OnInput);
   for (int i = 0; i < fixedSteps; ++i) RunFixedStep();
   RunStarts();
   WalkUpdateList(&Component::Update);
-  for (auto& s : _systems) s->OnUpdate();
+  ForEachSystem(&WorldSystem::OnUpdate);
   _routines->ResumeUpdate();
   _async->RunUpdateTiming();
   WalkUpdateList(&Component::LateUpdate);
-  for (auto& s : _systems) s->OnLateUpdate();
-  for (auto& s : _systems) s->OnRender();
+  ForEachSystem(&WorldSystem::OnLateUpdate);
+  ForEachSystem(&WorldSystem::OnRender);
   _routines->ResumeEndOfFrame();
   RunDeferredDestroys();
   ReleaseDestroyed();
-  for (auto& s : _systems) s->OnFrameEnd();
+  ForEachSystem(&WorldSystem::OnFrameEnd);
+}
+
+void World::ForEachSystem(void (WorldSystem::*hook)()) {
+  // Index walk: a hook may create another system, which may grow the list.
+  for (size_t i = 0; i < _systems.size(); ++i) ((*_systems[i]).*hook)();
 }
 
 void World::RunFixedStep() {
   _time.fixedTime += _time.fixedDeltaTime;
   _time.inFixedStep = true;
   WalkUpdateList(&Component::FixedUpdate);
-  for (auto& s : _systems) s->OnFixedStep();
+  ForEachSystem(&WorldSystem::OnFixedStep);
   _routines->ResumeFixed();
   _time.inFixedStep = false;
 }
@@ -386,7 +391,7 @@ void World::Shutdown() {
 void World::SetApplicationPause(bool paused) {
   if (_paused == paused) return;
   _paused = paused;
-  for (auto& s : _systems) s->OnApplicationPause(paused);
+  for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnApplicationPause(paused);
   for (size_t i = 0; i < _objects.size(); ++i) {
     GameObject& go = *_objects[i];
     if (!go.IsAlive() || !go.ActiveInHierarchy()) continue;

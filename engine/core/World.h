@@ -130,6 +130,7 @@ class World {
     double atTime;
   };
   void RunFixedStep();
+  void ForEachSystem(void (WorldSystem::*hook)());
   void RunStarts();
   template <class Hook>
   void WalkUpdateList(Hook hook);

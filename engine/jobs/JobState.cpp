@@ -7,10 +7,22 @@ extern "C" {
 void __tsan_acquire(void* address);
 void __tsan_release(void* address);
 // oneTBB's own task bookkeeping (splitting, stealing, wait counters) runs partly in the
-// library, which this build cannot instrument, so accesses with a oneTBB header frame on top
-// look unordered. Races in engine code still report: the job's own hand-offs are announced
-// through PublishJob/AcquireJob.
-const char* __tsan_default_suppressions() { return "race_top:/oneapi/tbb/\n"; }
+// library, which this build cannot instrument, so its accesses look unordered. Suppressed are
+// races with a oneTBB header frame on top, and races inside its stealing and tree-node
+// bookkeeping and task contexts, which never run job bodies, and races on the job pointer
+// oneTBB copies into its pooled task memory (it reuses that memory across threads unseen).
+// Races in engine code still report: the job's own hand-offs are announced through
+// PublishJob/AcquireJob.
+const char* __tsan_default_suppressions() {
+  return "race_top:/oneapi/tbb/\n"
+         "race:check_being_stolen\n"
+         "race:mark_task_stolen\n"
+         "race:offer_work_impl\n"
+         "race:tbb::detail::d1::node::node\n"
+         "race:tbb::detail::d1::tree_node\n"
+         "race:tbb::detail::d1::task_group_context\n"
+         "race:engine::detail::JobPointer\n";
+}
 }
 #endif
 

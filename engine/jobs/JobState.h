@@ -28,16 +28,20 @@ void AcquireJob(const TransformJobState* job);
 // (on x86 and ARM this is a plain load and store).
 class JobPointer {
 public:
-  explicit JobPointer(TransformJobState* job) : _job(job) {}
-  JobPointer(const JobPointer& other) : _job(other.Get()) {}
+  explicit JobPointer(TransformJobState* job) { Store(job); }
+  JobPointer(const JobPointer& other) { Store(other.Get()); }
   JobPointer& operator=(const JobPointer& other) {
-    _job.store(other.Get(), std::memory_order_relaxed);
+    Store(other.Get());
     return *this;
   }
-  [[nodiscard]] TransformJobState* Get() const { return _job.load(std::memory_order_relaxed); }
+  [[nodiscard]] TransformJobState* Get() const {
+    return std::atomic_ref<TransformJobState* const>(_job).load(std::memory_order_relaxed);
+  }
 
 private:
-  std::atomic<TransformJobState*> _job;
+  // Never written except atomically, not even by a member initialiser.
+  void Store(TransformJobState* job) { std::atomic_ref<TransformJobState*>(_job).store(job, std::memory_order_relaxed); }
+  TransformJobState* _job;
 };
 
 struct TransformJobState {

@@ -39,7 +39,13 @@ JobHandle ScheduleRanges(TransformAccessArray& transforms, TransformRangeBody bo
       tbb::parallel_for(tbb::blocked_range<int>(0, count, job->batchSize), [pointer](const tbb::blocked_range<int>& r) {
         TransformJobState* item = pointer.Get();
         AcquireJob(item);
-        item->body(r.begin(), r.end(), std::span<Transform* const>(item->transforms));
+        try {
+          item->body(r.begin(), r.end(), std::span<Transform* const>(item->transforms));
+        } catch (...) {
+          // oneTBB carries the exception to the thread that started the loop.
+          PublishJob(item);
+          throw;
+        }
         PublishJob(item);
       });
     } catch (...) {

@@ -9,7 +9,7 @@
 namespace engine {
 
 class BoxCollider : public Collider {
-public:
+ public:
   // Centre of the box relative to the object's origin (local space).
   [[nodiscard]] const glm::vec3& Center() const { return _center; }
   void SetCenter(const glm::vec3& value);
@@ -19,7 +19,7 @@ public:
 
   [[nodiscard]] ColliderShape Shape() const override;
 
-private:
+ private:
   glm::vec3 _center{0, 0, 0};
   glm::vec3 _size{1, 1, 1};
 };

@@ -13,12 +13,12 @@ class Rigidbody;
 namespace physics_detail {
 struct JointRecord;
 class Simulation;
-}
+}  // namespace physics_detail
 
 // Needs a Rigidbody on the same object; the joint acts while both bodies are in the world.
 // Bodies joined together do not collide with each other.
 class CharacterJoint : public Behaviour {
-public:
+ public:
   ~CharacterJoint() override;
 
   // The body this one hangs from; null pins it to the world at the anchor.
@@ -43,10 +43,11 @@ public:
   [[nodiscard]] float TwistLimit() const { return _twistLimit; }
   void SetTwistLimit(float degrees);
 
+  // Enabled, the joint is in the physics world; disabled, deactivated or destroyed, it leaves it.
   void OnEnable() override;
   void OnDisable() override;
 
-private:
+ private:
   friend class physics_detail::Simulation;
   void Changed();
 

@@ -15,13 +15,13 @@ class Rigidbody;
 namespace physics_detail {
 struct ColliderRecord;
 class Simulation;
-}
+}  // namespace physics_detail
 
 // A shape that takes part in contacts and queries. Without a rigidbody on its object or a
 // parent it is static (or, as a trigger, moved only by transform writes). Its layer is its
 // object's layer.
 class Collider : public Behaviour {
-public:
+ public:
   ~Collider() override;
 
   // Triggers report overlaps (trigger hooks) and never push anything.
@@ -39,14 +39,15 @@ public:
   // Grows whenever the geometry changes, so the world knows to rebuild the Bullet shape.
   [[nodiscard]] uint64_t ShapeVersion() const { return _shapeVersion; }
 
+  // Enabled, the collider is in the physics world; disabled, deactivated or destroyed, it leaves it.
   void OnEnable() override;
   void OnDisable() override;
 
-protected:
+ protected:
   // Subclasses call this from every setter that changes the geometry.
   void MarkShapeChanged() { ++_shapeVersion; }
 
-private:
+ private:
   friend class physics_detail::Simulation;
   bool _isTrigger = false;
   uint64_t _shapeVersion = 1;

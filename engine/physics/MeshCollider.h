@@ -11,7 +11,7 @@
 namespace engine {
 
 class MeshCollider : public Collider {
-public:
+ public:
   // The mesh the hull is built from; null leaves the collider without geometry (it touches nothing).
   [[nodiscard]] const std::shared_ptr<Mesh>& SharedMesh() const { return _sharedMesh; }
   // Takes a new mesh; the hull is rebuilt before the next step or query. Call again after
@@ -23,7 +23,7 @@ public:
 
   [[nodiscard]] ColliderShape Shape() const override;
 
-private:
+ private:
   std::shared_ptr<Mesh> _sharedMesh;
   bool _convex = true;
 };

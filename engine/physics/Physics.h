@@ -59,7 +59,7 @@ struct OverlapBoxParams {
 // Queries see every enabled collider where its transform is now (they sync first, unless a
 // QueryBatch is open). Results list each collider once, in a stable order.
 class Physics {
-public:
+ public:
   // The nearest hit along the ray within maxDistance, or nothing.
   [[nodiscard]] static std::optional<RaycastHit> Raycast(const RaycastParams& params);
   // Colliders that overlap or touch the sphere / box.
@@ -82,7 +82,7 @@ public:
   // Scope for many queries over a scene that does not move meanwhile (a navigation grid
   // scan): syncs once on entry and lets the queries inside skip their own sync.
   class QueryBatch {
-  public:
+   public:
     QueryBatch();
     ~QueryBatch();
     QueryBatch(const QueryBatch&) = delete;

@@ -34,7 +34,7 @@ class Simulation;
 // deactivated or destroyed, its pairs are dropped without an exit hook; a new enter follows
 // when it comes back and still touches.
 class PhysicsWorld : public WorldSystem {
-public:
+ public:
   PhysicsWorld();
   ~PhysicsWorld() override;
 
@@ -67,7 +67,7 @@ public:
   void AddJoint(CharacterJoint& joint);
   void RemoveJoint(CharacterJoint& joint);
 
-private:
+ private:
   std::unique_ptr<physics_detail::Simulation> _sim;
 };
 

@@ -15,7 +15,7 @@ namespace engine {
 namespace physics_detail {
 struct BodyRecord;
 class Simulation;
-}
+}  // namespace physics_detail
 
 // How AddForce interprets its vector.
 enum class ForceMode {
@@ -48,7 +48,7 @@ enum class RigidbodyConstraints : uint32_t {
 // The body's centre of mass is its object's origin; its inertia comes from the box that
 // encloses its colliders. Its layer for contacts is its own object's layer.
 class Rigidbody : public Behaviour {
-public:
+ public:
   ~Rigidbody() override;
 
   // Mass in kilograms; values below 1e-7 are raised to it.
@@ -98,10 +98,11 @@ public:
   void WakeUp();
   [[nodiscard]] bool IsSleeping() const;
 
+  // Enabled, the body is in the physics world; disabled, deactivated or destroyed, it leaves it.
   void OnEnable() override;
   void OnDisable() override;
 
-private:
+ private:
   friend class physics_detail::Simulation;
   float _mass = 1;
   bool _isKinematic = false;

@@ -47,9 +47,9 @@ struct ColliderRecord {
   std::unique_ptr<btCollisionShape> shape;
   uint64_t shapeVersion = 0;
   glm::vec3 builtScale{-1, -1, -1};
-  bool placed = false;            // either a part of `part` or `object` is in the world
-  BodyRecord* part = nullptr;     // compound this shape is a child of
-  BodyRecord* attached = nullptr; // the rigidbody found for it (part or not)
+  bool placed = false;             // either a part of `part` or `object` is in the world
+  BodyRecord* part = nullptr;      // compound this shape is a child of
+  BodyRecord* attached = nullptr;  // the rigidbody found for it (part or not)
   bool trigger = false;
   std::unique_ptr<btCollisionObject> object;  // when standalone
   ObjectInfo info;
@@ -61,6 +61,7 @@ struct BodyRecord {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderRecord*> parts;
+  std::vector<ColliderRecord*> children;  // parts with geometry, by compound child index
   bool partsDirty = true;
   bool inWorld = false;
   // The transform's pose as last seen by the simulation (to notice teleports).
@@ -79,6 +80,7 @@ struct JointRecord {
 
 // A pair of colliders touching in the last step, keyed by their instance ids (a < b).
 struct TouchingPair {
+  int idA = 0, idB = 0;
   Ref<Collider> a, b;
   Ref<Rigidbody> bodyA, bodyB;
   bool trigger = false;
@@ -87,8 +89,16 @@ struct TouchingPair {
   glm::vec3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
 };
 
+enum class HookKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+
+// A contact hook collected after a step, delivered once all are collected.
+struct PendingHook {
+  HookKind kind;
+  TouchingPair pair;
+};
+
 class Simulation {
-public:
+ public:
   Simulation();
   ~Simulation();
 
@@ -101,6 +111,8 @@ public:
 
   // Applies a kinematic/dynamic switch or a mass change to a body at once.
   void RebuildMass(BodyRecord& br, bool kindChanged);
+  // World gravity, applied to every body that uses it.
+  void SetGravity(const glm::vec3& value);
 
   void Sync();
   void MaybeSyncForQuery();
@@ -115,12 +127,15 @@ public:
   [[nodiscard]] const std::vector<std::unique_ptr<ColliderRecord>>& Colliders() const { return _colliders; }
   // The collider behind a Bullet object and a compound child index.
   static ColliderRecord* Resolve(const btCollisionObject* object, int childIndex);
+  // The registered rigidbody nearest to a collider (its object, then its parents).
+  static BodyRecord* FindBodyRecord(const Collider& c);
 
-private:
+ private:
   void PlaceCollider(ColliderRecord& cr, BodyRecord* attached);
   void UnplaceCollider(ColliderRecord& cr);
   void BuildShape(ColliderRecord& cr, const glm::vec3& scale);
   void RebuildCompound(BodyRecord& br);
+  void ConfigureMass(BodyRecord& br);
   void AddBodyToWorld(BodyRecord& br);
   void RemoveBodyFromWorld(BodyRecord& br);
   void SyncBody(BodyRecord& br, float dt);
@@ -146,7 +161,6 @@ private:
   std::vector<std::unique_ptr<JointRecord>> _joints;
 
   std::map<std::pair<int, int>, TouchingPair> _touching;
-  struct PendingHook;
   std::vector<PendingHook> _pending;
 };
 
@@ -156,6 +170,10 @@ inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Linear and angular factors from a rigidbody's constraint flags.
+btVector3 RigidbodyLinearFactor(const Rigidbody& rb);
+btVector3 RigidbodyAngularFactor(const Rigidbody& rb);
 
 // World pose of a collider's shape: its object's rotation, positioned at the scaled centre.
 btTransform ShapeWorldPose(const Collider& c);

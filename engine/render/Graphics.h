@@ -8,7 +8,7 @@ class Texture;
 class RenderTexture;
 
 class Graphics {
-public:
+ public:
   // Copies source over the whole of dest, scaling it to dest's size with source's filter
   // mode (Point picks the nearest texel, otherwise bilinear). Creates dest when released.
   static void Blit(const Texture& source, RenderTexture& dest);

@@ -60,13 +60,13 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 std::vector<uint8_t> EncodePng(const Image& image) {
   if (!image.IsValid()) {
-    throw std::invalid_argument(fmt::format("EncodePng: the image is {}x{} with {} bytes; it needs width*height*4 "
-                                            "bytes and a size of at least 1x1",
-                                            image.width, image.height, image.rgba.size()));
+    throw std::invalid_argument(
+        fmt::format("EncodePng: the image is {}x{} with {} bytes; it needs width*height*4 "
+                    "bytes and a size of at least 1x1",
+                    image.width, image.height, image.rgba.size()));
   }
   std::vector<uint8_t> out;
-  int ok = stbi_write_png_to_func(&AppendBytes, &out, image.width, image.height, 4, image.rgba.data(),
-                                  image.width * 4);
+  int ok = stbi_write_png_to_func(&AppendBytes, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4);
   if (ok == 0) throw std::runtime_error("EncodePng: the PNG encoder failed (out of memory?)");
   return out;
 }
@@ -76,7 +76,8 @@ Image DecodeImage(std::span<const uint8_t> bytes) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (data == nullptr) {
-    throw std::runtime_error(fmt::format("DecodeImage: the bytes are not a readable image ({})", stbi_failure_reason()));
+    throw std::runtime_error(
+        fmt::format("DecodeImage: the bytes are not a readable image ({})", stbi_failure_reason()));
   }
   Image image;
   image.width = w;
@@ -102,9 +103,10 @@ void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
   const std::filesystem::path tmp = TemporaryNextTo(target);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
-    throw std::runtime_error(fmt::format("could not create a temporary file next to '{}': {}; check that the folder "
-                                         "exists and is writable",
-                                         path, ErrnoText()));
+    throw std::runtime_error(
+        fmt::format("could not create a temporary file next to '{}': {}; check that the folder "
+                    "exists and is writable",
+                    path, ErrnoText()));
   }
   try {
     WriteAll(fd, bytes, tmp);

@@ -19,7 +19,7 @@
 namespace engine {
 
 class Material : public Object {
-public:
+ public:
   // Property names understood by every shader.
   static constexpr std::string_view kColor = "_Color";
   static constexpr std::string_view kEmissionColor = "_EmissionColor";
@@ -31,11 +31,17 @@ public:
 
   // Shader the backend should use ("Standard" lit, "Unlit", "Particles").
   [[nodiscard]] const std::string& Shader() const { return _shader; }
-  void SetShader(std::string shader) { Changed(); _shader = std::move(shader); }
+  void SetShader(std::string shader) {
+    Changed();
+    _shader = std::move(shader);
+  }
 
   // The main colour (the "_Color" property); white by default.
   [[nodiscard]] const Color& color() const { return _color; }
-  void SetColor(const Color& color) { Changed(); _color = color; }
+  void SetColor(const Color& color) {
+    Changed();
+    _color = color;
+  }
   // Named colours: "_Color" is the main colour; any other name is stored as is.
   void SetColor(std::string_view property, const Color& color);
   // The named colour; a name never set reads opaque black.
@@ -47,17 +53,26 @@ public:
 
   // The main texture (may be null: the surface is its colour only).
   [[nodiscard]] const std::shared_ptr<Texture>& mainTexture() const { return _mainTexture; }
-  void SetMainTexture(std::shared_ptr<Texture> texture) { Changed(); _mainTexture = std::move(texture); }
+  void SetMainTexture(std::shared_ptr<Texture> texture) {
+    Changed();
+    _mainTexture = std::move(texture);
+  }
   // Texture coordinates are uv * scale + offset.
   [[nodiscard]] const glm::vec2& mainTextureOffset() const { return _offset; }
-  void SetMainTextureOffset(const glm::vec2& offset) { Changed(); _offset = offset; }
+  void SetMainTextureOffset(const glm::vec2& offset) {
+    Changed();
+    _offset = offset;
+  }
   [[nodiscard]] const glm::vec2& mainTextureScale() const { return _scale; }
-  void SetMainTextureScale(const glm::vec2& scale) { Changed(); _scale = scale; }
+  void SetMainTextureScale(const glm::vec2& scale) {
+    Changed();
+    _scale = scale;
+  }
 
   // Grows with every change, so the backend can refresh what it caches per material.
   [[nodiscard]] uint64_t Version() const { return _version; }
 
-private:
+ private:
   void Changed() { ++_version; }
 
   std::string _shader;

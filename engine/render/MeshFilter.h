@@ -10,12 +10,12 @@
 namespace engine {
 
 class MeshFilter : public Component {
-public:
+ public:
   // The mesh, shared with every other filter that uses it (may be null).
   [[nodiscard]] const std::shared_ptr<Mesh>& sharedMesh() const { return _mesh; }
   void SetSharedMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
 
-private:
+ private:
   std::shared_ptr<Mesh> _mesh;
 };
 

@@ -127,7 +127,8 @@ void BuildCylinder(MeshBuilder& b) {
   b.Grid(kSegments, 1, [&](int i, int j) {
     const float lon = 2.0f * kPi * static_cast<float>(i) / kSegments;
     const glm::vec3 n(std::cos(lon), 0, std::sin(lon));
-    return VertexData{n * kRadius + glm::vec3(0, j == 0 ? -kHalf : kHalf, 0), n,
+    return VertexData{n * kRadius + glm::vec3(0, j == 0 ? -kHalf : kHalf, 0),
+                      n,
                       {static_cast<float>(i) / kSegments, static_cast<float>(j)}};
   });
   for (float sign : {-1.0f, 1.0f}) {
@@ -162,12 +163,18 @@ void BuildQuad(MeshBuilder& b) {
 
 const char* PrimitiveName(PrimitiveType type) {
   switch (type) {
-    case PrimitiveType::Box: return "Box";
-    case PrimitiveType::Sphere: return "Sphere";
-    case PrimitiveType::Capsule: return "Capsule";
-    case PrimitiveType::Cylinder: return "Cylinder";
-    case PrimitiveType::Plane: return "Plane";
-    case PrimitiveType::Quad: return "Quad";
+    case PrimitiveType::Box:
+      return "Box";
+    case PrimitiveType::Sphere:
+      return "Sphere";
+    case PrimitiveType::Capsule:
+      return "Capsule";
+    case PrimitiveType::Cylinder:
+      return "Cylinder";
+    case PrimitiveType::Plane:
+      return "Plane";
+    case PrimitiveType::Quad:
+      return "Quad";
   }
   throw std::out_of_range(fmt::format("type: {} is not a PrimitiveType (0..5)", static_cast<int>(type)));
 }
@@ -176,12 +183,24 @@ std::unique_ptr<Mesh> Primitives::Build(PrimitiveType type) {
   auto mesh = std::make_unique<Mesh>(PrimitiveName(type));
   MeshBuilder b{*mesh};
   switch (type) {
-    case PrimitiveType::Box: BuildBox(b); break;
-    case PrimitiveType::Sphere: BuildSphere(b); break;
-    case PrimitiveType::Capsule: BuildCapsule(b); break;
-    case PrimitiveType::Cylinder: BuildCylinder(b); break;
-    case PrimitiveType::Plane: BuildPlane(b); break;
-    case PrimitiveType::Quad: BuildQuad(b); break;
+    case PrimitiveType::Box:
+      BuildBox(b);
+      break;
+    case PrimitiveType::Sphere:
+      BuildSphere(b);
+      break;
+    case PrimitiveType::Capsule:
+      BuildCapsule(b);
+      break;
+    case PrimitiveType::Cylinder:
+      BuildCylinder(b);
+      break;
+    case PrimitiveType::Plane:
+      BuildPlane(b);
+      break;
+    case PrimitiveType::Quad:
+      BuildQuad(b);
+      break;
   }
   return mesh;
 }

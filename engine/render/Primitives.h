@@ -24,7 +24,7 @@ enum class PrimitiveType {
 };
 
 class Primitives {
-public:
+ public:
   // The shared mesh of the type for the current world (normals and UVs included); a value
   // outside the enumeration is an out-of-range error.
   [[nodiscard]] static std::shared_ptr<Mesh> Get(PrimitiveType type);

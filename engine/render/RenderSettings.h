@@ -7,7 +7,7 @@
 namespace engine {
 
 class RenderSettings {
-public:
+ public:
   // Light added to every surface regardless of the lights (default a dim grey).
   [[nodiscard]] static Color AmbientLight();
   static void SetAmbientLight(const Color& color);

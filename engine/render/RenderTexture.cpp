@@ -12,9 +12,10 @@ namespace engine {
 RenderTexture::RenderTexture(int width, int height, int depthBits, std::string name)
     : Texture(std::move(name), width, height), _depthBits(depthBits) {
   if (depthBits != 0 && depthBits != 16 && depthBits != 24 && depthBits != 32) {
-    throw std::invalid_argument(fmt::format("RenderTexture: a depth buffer of {} bits is not supported; use 0, 16, 24 "
-                                            "or 32",
-                                            depthBits));
+    throw std::invalid_argument(
+        fmt::format("RenderTexture: a depth buffer of {} bits is not supported; use 0, 16, 24 "
+                    "or 32",
+                    depthBits));
   }
 }
 
@@ -38,8 +39,9 @@ void RenderTexture::Clear(const Color& color) {
 void RenderTexture::WritePixels(std::span<const uint8_t> rgba) {
   const size_t expected = static_cast<size_t>(Width()) * static_cast<size_t>(Height()) * 4;
   if (rgba.size() != expected) {
-    throw std::invalid_argument(fmt::format("RenderTexture::WritePixels on '{}': got {} bytes, the {}x{} target needs {}",
-                                            Name(), rgba.size(), Width(), Height(), expected));
+    throw std::invalid_argument(
+        fmt::format("RenderTexture::WritePixels on '{}': got {} bytes, the {}x{} target needs {}", Name(), rgba.size(),
+                    Width(), Height(), expected));
   }
   _pixels.assign(rgba.begin(), rgba.end());
   BumpVersion();

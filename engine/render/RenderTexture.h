@@ -12,7 +12,7 @@
 namespace engine {
 
 class RenderTexture : public Texture {
-public:
+ public:
   // A width x height target with a depth buffer of `depthBits` (0, 16 or 24); not yet created.
   RenderTexture(int width, int height, int depthBits = 24, std::string name = "RenderTexture");
 
@@ -35,7 +35,7 @@ public:
   // Marks the contents changed after a batch of SetPixel calls.
   void MarkChanged() { BumpVersion(); }
 
-private:
+ private:
   int _depthBits;
 };
 

@@ -14,7 +14,7 @@
 namespace engine {
 
 class Renderer : public Behaviour {
-public:
+ public:
   // The material shared with other renderers (what was assigned; never the private copy).
   [[nodiscard]] const std::shared_ptr<Material>& sharedMaterial() const { return _shared; }
   // Assigns the shared material and drops this renderer's private copy.
@@ -42,7 +42,7 @@ public:
   void OnEnable() override;
   void OnDisable() override;
 
-private:
+ private:
   friend class RenderWorld;
   std::shared_ptr<Material> _shared;
   std::shared_ptr<Material> _instance;

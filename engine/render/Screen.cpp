@@ -21,8 +21,8 @@ int Screen::Height() {
 
 void Screen::SetResolution(int width, int height) {
   if (width <= 0 || height <= 0) {
-    throw std::invalid_argument(fmt::format("Screen::SetResolution({}, {}): both sizes must be at least 1 pixel",
-                                            width, height));
+    throw std::invalid_argument(
+        fmt::format("Screen::SetResolution({}, {}): both sizes must be at least 1 pixel", width, height));
   }
   World::Current().System<RenderWorld>().SetScreenSize(width, height);
 }

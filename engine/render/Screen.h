@@ -6,7 +6,7 @@
 namespace engine {
 
 class Screen {
-public:
+ public:
   static constexpr int kDefaultWidth = 1280;
   static constexpr int kDefaultHeight = 720;
 

@@ -76,7 +76,8 @@ Color Texture::SampleWith(float u, float v, FilterMode filter, TextureWrapMode w
   const float fy = v * static_cast<float>(_height);
   const auto wrapAt = [wrap](int i, int size) { return WrapCoordinate(i, size, wrap); };
   if (filter == FilterMode::Point) {
-    return ReadTexel(wrapAt(static_cast<int>(std::floor(fx)), _width), wrapAt(static_cast<int>(std::floor(fy)), _height));
+    return ReadTexel(wrapAt(static_cast<int>(std::floor(fx)), _width),
+                     wrapAt(static_cast<int>(std::floor(fy)), _height));
   }
   // Texel centres sit at half-integers, so shift by half a texel before splitting.
   const float sx = fx - 0.5f, sy = fy - 0.5f;

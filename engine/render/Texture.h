@@ -19,7 +19,7 @@ enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 enum class TextureWrapMode { Repeat = 0, Clamp = 1 };
 
 class Texture : public Object {
-public:
+ public:
   // Largest side a texture may have.
   static constexpr int kMaxSize = 16384;
 
@@ -43,7 +43,7 @@ public:
   // Sampling with explicit settings (blits clamp at the edges whatever the wrap mode).
   [[nodiscard]] Color SampleWith(float u, float v, FilterMode filter, TextureWrapMode wrap) const;
 
-protected:
+ protected:
   Texture(std::string name, int width, int height);
   // Validates and applies a new size; the pixel store becomes width * height zeroed pixels.
   void ResizeStore(int width, int height);
@@ -59,7 +59,7 @@ protected:
 
   std::vector<uint8_t> _pixels;
 
-private:
+ private:
   int _width = 0;
   int _height = 0;
   FilterMode _filterMode = FilterMode::Bilinear;

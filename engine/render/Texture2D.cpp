@@ -38,9 +38,7 @@ std::shared_ptr<Texture2D> Texture2D::FromImage(const Image& image, std::string 
   return texture;
 }
 
-Color Texture2D::GetPixelBilinear(float u, float v) const {
-  return SampleWith(u, v, FilterMode::Bilinear, wrapMode());
-}
+Color Texture2D::GetPixelBilinear(float u, float v) const { return SampleWith(u, v, FilterMode::Bilinear, wrapMode()); }
 
 std::vector<Color> Texture2D::GetPixels() const {
   std::vector<Color> out;
@@ -85,13 +83,14 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const { return EncodePng(ToImage()
 void Texture2D::ReadPixels(const RenderTexture& source, const Rect& area, int destX, int destY) {
   const int sx = static_cast<int>(std::floor(area.x)), sy = static_cast<int>(std::floor(area.y));
   const int w = static_cast<int>(std::lround(area.width)), h = static_cast<int>(std::lround(area.height));
-  const bool fitsSource = sx >= 0 && sy >= 0 && w >= 0 && h >= 0 && sx + w <= source.Width() && sy + h <= source.Height();
+  const bool fitsSource =
+      sx >= 0 && sy >= 0 && w >= 0 && h >= 0 && sx + w <= source.Width() && sy + h <= source.Height();
   const bool fitsDest = destX >= 0 && destY >= 0 && destX + w <= Width() && destY + h <= Height();
   if (!fitsSource || !fitsDest) {
-    throw std::out_of_range(fmt::format("ReadPixels: a {}x{} area from ({}, {}) of the {}x{} render texture to ({}, {}) "
-                                        "of the {}x{} texture '{}' does not fit; clip the area to both sizes",
-                                        w, h, sx, sy, source.Width(), source.Height(), destX, destY, Width(), Height(),
-                                        Name()));
+    throw std::out_of_range(
+        fmt::format("ReadPixels: a {}x{} area from ({}, {}) of the {}x{} render texture to ({}, {}) "
+                    "of the {}x{} texture '{}' does not fit; clip the area to both sizes",
+                    w, h, sx, sy, source.Width(), source.Height(), destX, destY, Width(), Height(), Name()));
   }
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) WriteTexel(destX + x, destY + y, source.GetPixel(sx + x, sy + y));

@@ -18,7 +18,7 @@ namespace engine {
 class RenderTexture;
 
 class Texture2D : public Texture {
-public:
+ public:
   // A width x height texture of transparent black pixels; sizes outside 1..kMaxSize are an
   // invalid-argument error.
   Texture2D(int width, int height, std::string name = "Texture2D");
@@ -55,7 +55,7 @@ public:
   // Call Apply() afterwards to publish, as with SetPixel.
   void ReadPixels(const RenderTexture& source, const Rect& area, int destX, int destY);
 
-private:
+ private:
   void AssignImage(const Image& image);
 };
 

@@ -1,0 +1,108 @@
+// GridGraph: node layout, nearest-node lookups and the physics scan.
+// Depends on engine/physics (Physics::CheckBox). Main thread only for Scan.
+#include "engine/nav/GridGraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+void GridGraph::SetDimensions(int width, int depth, float nodeSize) {
+  if (width < 0 || depth < 0)
+    throw std::invalid_argument(
+        fmt::format("grid dimensions must not be negative (got {} × {}); pass 0 for an empty grid", width, depth));
+  if (!(nodeSize > 0.0f))
+    throw std::invalid_argument(fmt::format("nodeSize must be positive (got {})", nodeSize));
+  _width = width;
+  _depth = depth;
+  _nodeSize = nodeSize;
+  _walkable.assign(static_cast<size_t>(width) * static_cast<size_t>(depth), 1);
+}
+
+void GridGraph::Scan() {
+  const Physics::QueryBatch batch;
+  const Vec3 half(_nodeSize * 0.5f, _collisionHeight * 0.5f, _nodeSize * 0.5f);
+  for (int z = 0; z < _depth; ++z) {
+    for (int x = 0; x < _width; ++x) {
+      const bool blocked =
+          _obstacleMask != 0 &&
+          Physics::CheckBox({.center = NodePosition({x, z}), .halfExtents = half, .layerMask = _obstacleMask,
+                             .queryTriggers = false});
+      _walkable[static_cast<size_t>(Index({x, z}))] = blocked ? 0 : 1;
+    }
+  }
+}
+
+void GridGraph::CheckNode(GridCoord node) const {
+  if (!Contains(node))
+    throw std::out_of_range(
+        fmt::format("node ({}, {}) is outside the {} × {} grid", node.x, node.z, _width, _depth));
+}
+
+bool GridGraph::IsWalkable(GridCoord node) const {
+  CheckNode(node);
+  return IsWalkableIndex(Index(node));
+}
+
+void GridGraph::SetWalkable(GridCoord node, bool walkable) {
+  CheckNode(node);
+  _walkable[static_cast<size_t>(Index(node))] = walkable ? 1 : 0;
+}
+
+Vec3 GridGraph::NodePosition(GridCoord node) const {
+  const float x = (static_cast<float>(node.x) + 0.5f - static_cast<float>(_width) * 0.5f) * _nodeSize;
+  const float z = (static_cast<float>(node.z) + 0.5f - static_cast<float>(_depth) * 0.5f) * _nodeSize;
+  return _center + Vec3(x, 0.0f, z);
+}
+
+std::optional<GridCoord> GridGraph::NearestNode(const Vec3& point) const {
+  if (NodeCount() == 0) return std::nullopt;
+  const auto cell = [&](float offset, int count) {
+    const float f = std::floor(offset / _nodeSize + static_cast<float>(count) * 0.5f);
+    if (!(f >= 0.0f)) return 0;  // also catches NaN
+    return std::min(count - 1, static_cast<int>(std::min(f, static_cast<float>(count))));
+  };
+  return GridCoord{cell(point.x - _center.x, _width), cell(point.z - _center.z, _depth)};
+}
+
+std::optional<GridCoord> GridGraph::NearestWalkableNode(const Vec3& point) const {
+  const std::optional<GridCoord> start = NearestNode(point);
+  if (!start) return std::nullopt;
+  const auto planar = [&](GridCoord node) {
+    const Vec3 d = NodePosition(node) - point;
+    return std::sqrt(d.x * d.x + d.z * d.z);
+  };
+  const float fromStart = planar(*start);
+  std::optional<GridCoord> best;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  int bestIndex = std::numeric_limits<int>::max();
+  const int maxRing = std::max(_width, _depth);
+  for (int r = 0; r <= maxRing; ++r) {
+    // Every node of ring r is at least r cells from the start node, hence this far from the point.
+    if (best && static_cast<float>(r) * _nodeSize - fromStart > bestDistance) break;
+    for (int z = start->z - r; z <= start->z + r; ++z) {
+      const bool edgeRow = z == start->z - r || z == start->z + r;
+      const int step = edgeRow ? 1 : std::max(1, 2 * r);
+      for (int x = start->x - r; x <= start->x + r; x += step) {
+        const GridCoord node{x, z};
+        if (!Contains(node) || !IsWalkableIndex(Index(node))) continue;
+        const float d = planar(node);
+        const int index = Index(node);
+        if (d < bestDistance || (d == bestDistance && index < bestIndex)) {
+          best = node;
+          bestDistance = d;
+          bestIndex = index;
+        }
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+// GridGraph: a rectangular grid of walkable or blocked nodes on the XZ plane, centred on a
+// point, scanned against colliders of an obstacle layer mask. Depends on engine/math and, for
+// Scan, engine/physics. Main thread only (Scan queries the physics world); const members may be
+// read from any thread while nothing changes the graph.
+//
+// Layout: node (x, z) with x in [0, Width()) and z in [0, Depth()) sits at
+//   Center() + ((x + 0.5 - Width() / 2) * NodeSize(), 0, (z + 0.5 - Depth() / 2) * NodeSize()),
+// so the grid covers Width() × Depth() cells of NodeSize() centred on Center(), at Center().y.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/math/Glm.h"
+
+namespace engine {
+
+// A node's cell coordinates in its grid.
+struct GridCoord {
+  int x = 0;
+  int z = 0;
+  friend bool operator==(const GridCoord&, const GridCoord&) = default;
+};
+
+class GridGraph {
+public:
+  GridGraph() = default;
+
+  [[nodiscard]] const Vec3& Center() const { return _center; }
+  void SetCenter(const Vec3& center) { _center = center; }
+  [[nodiscard]] int Width() const { return _width; }
+  [[nodiscard]] int Depth() const { return _depth; }
+  [[nodiscard]] float NodeSize() const { return _nodeSize; }
+  // Resizes the grid (nodes across X, nodes along Z, cell size); every node becomes walkable
+  // until the next Scan. Negative counts or a node size that is not positive are an
+  // invalid-argument error; a zero count gives an empty grid.
+  void SetDimensions(int width, int depth, float nodeSize);
+  [[nodiscard]] int NodeCount() const { return _width * _depth; }
+
+  // Layers (bit i for layer i) whose colliders block nodes.
+  [[nodiscard]] uint32_t ObstacleMask() const { return _obstacleMask; }
+  void SetObstacleMask(uint32_t mask) { _obstacleMask = mask; }
+  // Full height of the box tested at each node, centred on the node (default 2).
+  [[nodiscard]] float CollisionHeight() const { return _collisionHeight; }
+  void SetCollisionHeight(float height) { _collisionHeight = height; }
+
+  // Marks each node blocked when a non-trigger collider of the obstacle mask overlaps or touches
+  // the box of half extents (NodeSize / 2, CollisionHeight / 2, NodeSize / 2) at its centre,
+  // walkable otherwise. Colliders are seen where their transforms are now.
+  void Scan();
+
+  // Node queries; coordinates outside the grid are an out-of-range error.
+  [[nodiscard]] bool IsWalkable(GridCoord node) const;
+  void SetWalkable(GridCoord node, bool walkable);
+  [[nodiscard]] Vec3 NodePosition(GridCoord node) const;
+  [[nodiscard]] bool Contains(GridCoord node) const {
+    return node.x >= 0 && node.z >= 0 && node.x < _width && node.z < _depth;
+  }
+  // Index of a node in row-major order (z rows of x), and back.
+  [[nodiscard]] int Index(GridCoord node) const { return node.z * _width + node.x; }
+  [[nodiscard]] GridCoord Coord(int index) const { return {index % _width, index / _width}; }
+  [[nodiscard]] bool IsWalkableIndex(int index) const { return _walkable[static_cast<size_t>(index)] != 0; }
+
+  // The node whose cell holds the point (projected onto the grid plane, clamped to the grid);
+  // nothing for an empty grid.
+  [[nodiscard]] std::optional<GridCoord> NearestNode(const Vec3& point) const;
+  // The walkable node nearest to the point on the grid plane (ties: lowest index); nothing
+  // when no node is walkable.
+  [[nodiscard]] std::optional<GridCoord> NearestWalkableNode(const Vec3& point) const;
+
+private:
+  void CheckNode(GridCoord node) const;
+
+  Vec3 _center{0.0f};
+  int _width = 0;
+  int _depth = 0;
+  float _nodeSize = 1.0f;
+  uint32_t _obstacleMask = 0;
+  float _collisionHeight = 2.0f;
+  // One byte per node (not vector<bool>: searches read it from worker threads too).
+  std::vector<uint8_t> _walkable;
+};
+
+}  // namespace engine

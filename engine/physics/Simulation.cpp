@@ -1,0 +1,447 @@
+// The Bullet world behind PhysicsWorld: registration of records, the transform sync before
+// each step or query, the step itself and the write-back of dynamic bodies. Contacts live in
+// SimulationContacts.cpp, joints in SimulationJoints.cpp. Main thread only.
+#include "engine/physics/Simulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// Broadphase rule: layers must collide both ways, and a pair only matters when something in
+// it can move and can report — never two static colliders, never parts of one rigidbody,
+// never two solid bodies of which none is dynamic.
+class PairFilter : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+        (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+      return false;
+    const auto* i0 =
+        static_cast<const ObjectInfo*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    const auto* i1 =
+        static_cast<const ObjectInfo*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    if (i0 == nullptr || i1 == nullptr) return true;
+    if (i0->rigidbodyKey == nullptr && i1->rigidbodyKey == nullptr) return false;
+    if (i0->rigidbodyKey == i1->rigidbodyKey) return false;
+    if (!i0->trigger && !i1->trigger && !i0->dynamic && !i1->dynamic) return false;
+    return true;
+  }
+};
+
+// Converts drag (fraction of velocity lost per second, per step v /= 1 + dt * drag) into
+// Bullet's damping (v *= (1 - d)^dt).
+float DragToDamping(float drag, float dt) {
+  if (drag <= 0 || dt <= 0) return 0;
+  return std::clamp(1.0f - std::pow(1.0f + dt * drag, -1.0f / dt), 0.0f, 1.0f);
+}
+
+bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+  const glm::vec3 d = glm::abs(a - b);
+  return d.x <= 1e-6f * std::max(1.0f, std::abs(a.x)) && d.y <= 1e-6f * std::max(1.0f, std::abs(a.y)) &&
+         d.z <= 1e-6f * std::max(1.0f, std::abs(a.z));
+}
+
+template <class T, class Owner>
+void EraseRecord(std::vector<std::unique_ptr<T>>& records, const Owner* owner, Owner* T::*field) {
+  std::erase_if(records, [&](const std::unique_ptr<T>& r) { return (*r).*field == owner; });
+}
+
+}  // namespace
+
+Simulation::Simulation()
+    : _config(std::make_unique<btDefaultCollisionConfiguration>()),
+      _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
+      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      _filter(std::make_unique<PairFilter>()),
+      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _config.get())) {
+  _world->setGravity(ToBt(gravity));
+  _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+  layerMasks.fill(kAllLayers);
+}
+
+Simulation::~Simulation() {
+  for (auto& jr : _joints) {
+    DropConstraint(*jr);
+    jr->joint->_record = nullptr;
+  }
+  for (auto& cr : _colliders) {
+    UnplaceCollider(*cr);
+    cr->collider->_record = nullptr;
+  }
+  for (auto& br : _bodies) {
+    if (br->inWorld) RemoveBodyFromWorld(*br);
+    br->rigidbody->_record = nullptr;
+  }
+  _joints.clear();
+  _colliders.clear();
+  _bodies.clear();
+}
+
+void Simulation::SetGravity(const glm::vec3& value) {
+  gravity = value;
+  _world->setGravity(ToBt(value));
+  for (auto& br : _bodies)
+    if (br->inWorld) br->body->activate(true);
+}
+
+// ---- registration ----
+
+void Simulation::AddCollider(Collider& c) {
+  if (c._record != nullptr) return;
+  auto record = std::make_unique<ColliderRecord>();
+  record->collider = &c;
+  record->info.collider = record.get();
+  c._record = record.get();
+  _colliders.push_back(std::move(record));
+}
+
+void Simulation::RemoveCollider(Collider& c) {
+  ColliderRecord* cr = c._record;
+  if (cr == nullptr) return;
+  UnplaceCollider(*cr);
+  DropPairsOf(c.GetInstanceID());
+  c._record = nullptr;
+  EraseRecord(_colliders, &c, &ColliderRecord::collider);
+}
+
+void Simulation::AddBody(Rigidbody& rb) {
+  if (rb._record != nullptr) return;
+  auto record = std::make_unique<BodyRecord>();
+  record->rigidbody = &rb;
+  record->info.body = record.get();
+  record->info.rigidbodyKey = &rb;
+  btRigidBody::btRigidBodyConstructionInfo info(rb._mass, nullptr, &_standIn, btVector3(0, 0, 0));
+  info.m_friction = 0.6f;
+  record->body = std::make_unique<btRigidBody>(info);
+  record->body->setUserPointer(&record->info);
+  rb._record = record.get();
+  record->body->setLinearVelocity(ToBt(rb._velocity));
+  record->body->setAngularVelocity(ToBt(rb._angularVelocity));
+  // Colliders of this object and its children re-attach to the body at the next sync.
+  _bodies.push_back(std::move(record));
+}
+
+void Simulation::RemoveBody(Rigidbody& rb) {
+  BodyRecord* br = rb._record;
+  if (br == nullptr) return;
+  rb._velocity = ToGlm(br->body->getLinearVelocity());
+  rb._angularVelocity = ToGlm(br->body->getAngularVelocity());
+  for (auto& cr : _colliders)
+    if (cr->attached == br || cr->part == br) UnplaceCollider(*cr);
+  if (br->inWorld) RemoveBodyFromWorld(*br);
+  for (auto& jr : _joints) {
+    if (jr->a == br) jr->a = nullptr;
+    if (jr->b == br) jr->b = nullptr;
+  }
+  rb._record = nullptr;
+  EraseRecord(_bodies, &rb, &BodyRecord::rigidbody);
+}
+
+void Simulation::AddJoint(CharacterJoint& j) {
+  if (j._record != nullptr) return;
+  auto record = std::make_unique<JointRecord>();
+  record->joint = &j;
+  j._record = record.get();
+  _joints.push_back(std::move(record));
+}
+
+void Simulation::RemoveJoint(CharacterJoint& j) {
+  if (j._record == nullptr) return;
+  DropConstraint(*j._record);
+  j._record = nullptr;
+  EraseRecord(_joints, &j, &JointRecord::joint);
+}
+
+// ---- colliders ----
+
+void Simulation::BuildShape(ColliderRecord& cr, const glm::vec3& scale) {
+  cr.shape = MakeShape(*cr.collider, scale);
+  cr.shapeVersion = cr.collider->ShapeVersion();
+  cr.builtScale = scale;
+}
+
+void Simulation::PlaceCollider(ColliderRecord& cr, BodyRecord* attached) {
+  Collider& c = *cr.collider;
+  cr.attached = attached;
+  cr.trigger = c.IsTrigger();
+  cr.info.rigidbodyKey = attached != nullptr ? attached->rigidbody : nullptr;
+  cr.info.trigger = cr.trigger;
+  cr.info.dynamic = false;
+  cr.placed = true;
+  if (!cr.trigger && attached != nullptr) {
+    cr.part = attached;
+    attached->parts.push_back(&cr);
+    attached->partsDirty = true;
+    return;
+  }
+  if (!cr.shape) return;
+  cr.object = std::make_unique<btCollisionObject>();
+  cr.object->setCollisionShape(cr.shape.get());
+  cr.object->setUserPointer(&cr.info);
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (cr.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  cr.object->setCollisionFlags(flags);
+  cr.object->setFriction(0.6f);
+  cr.object->forceActivationState(DISABLE_DEACTIVATION);
+  cr.object->setWorldTransform(ShapeWorldPose(c));
+  const int layer = c.gameObject().Layer();
+  _world->addCollisionObject(cr.object.get(), static_cast<int>(LayerBit(layer)),
+                             static_cast<int>(layerMasks[static_cast<size_t>(layer)]));
+}
+
+void Simulation::UnplaceCollider(ColliderRecord& cr) {
+  if (cr.part != nullptr) {
+    BodyRecord& br = *cr.part;
+    std::erase(br.parts, &cr);
+    // The compound must not keep a shape that may be freed before it is rebuilt.
+    if (auto it = std::find(br.children.begin(), br.children.end(), &cr); it != br.children.end()) {
+      if (br.inWorld) RemoveBodyFromWorld(br);
+      br.compound->removeChildShape(cr.shape.get());
+      br.body->setCollisionShape(&_standIn);
+      br.children.clear();
+    }
+    br.partsDirty = true;
+    cr.part = nullptr;
+  }
+  if (cr.object) {
+    _world->removeCollisionObject(cr.object.get());
+    cr.object.reset();
+  }
+  cr.attached = nullptr;
+  cr.placed = false;
+}
+
+// ---- bodies ----
+
+void Simulation::RebuildCompound(BodyRecord& br) {
+  if (br.inWorld) RemoveBodyFromWorld(br);
+  Transform& t = br.rigidbody->transform();
+  const btTransform toBody = ToBt(t.Position(), t.Rotation()).inverse();
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(br.parts.size()));
+  br.children.clear();
+  for (ColliderRecord* cr : br.parts) {
+    if (!cr->shape) continue;
+    compound->addChildShape(toBody * ShapeWorldPose(*cr->collider), cr->shape.get());
+    br.children.push_back(cr);
+  }
+  br.body->setCollisionShape(br.children.empty() ? static_cast<btCollisionShape*>(&_standIn) : compound.get());
+  br.compound = std::move(compound);
+  br.info.solid = !br.children.empty();
+  br.partsDirty = false;
+  ConfigureMass(br);
+  AddBodyToWorld(br);
+}
+
+void Simulation::ConfigureMass(BodyRecord& br) {
+  const Rigidbody& rb = *br.rigidbody;
+  btRigidBody& b = *br.body;
+  if (rb._isKinematic) {
+    b.setMassProps(0, btVector3(0, 0, 0));
+    b.setCollisionFlags((b.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                        btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    btVector3 inertia(0, 0, 0);
+    b.getCollisionShape()->calculateLocalInertia(rb._mass, inertia);
+    b.setCollisionFlags(b.getCollisionFlags() &
+                        ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
+    b.setMassProps(rb._mass, inertia);
+    b.forceActivationState(ACTIVE_TAG);
+  }
+  b.updateInertiaTensor();
+  b.setLinearFactor(RigidbodyLinearFactor(rb));
+  b.setAngularFactor(RigidbodyAngularFactor(rb));
+  br.info.dynamic = !rb._isKinematic;
+}
+
+void Simulation::RebuildMass(BodyRecord& br, bool kindChanged) {
+  const bool wasIn = br.inWorld;
+  if (wasIn) RemoveBodyFromWorld(br);
+  ConfigureMass(br);
+  if (kindChanged) {
+    br.body->setLinearVelocity(btVector3(0, 0, 0));
+    br.body->setAngularVelocity(btVector3(0, 0, 0));
+    br.body->clearForces();
+  }
+  if (wasIn) AddBodyToWorld(br);
+}
+
+void Simulation::AddBodyToWorld(BodyRecord& br) {
+  Rigidbody& rb = *br.rigidbody;
+  btRigidBody& b = *br.body;
+  Transform& t = rb.transform();
+  const glm::vec3 p = t.Position();
+  const glm::quat q = t.Rotation();
+  const btTransform pose = ToBt(p, q);
+  b.setWorldTransform(pose);
+  b.setInterpolationWorldTransform(pose);
+  br.seenPosition = p;
+  br.seenRotation = q;
+  if (rb._useGravity) {
+    b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+  } else {
+    b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.setGravity(btVector3(0, 0, 0));
+  }
+  const int layer = rb.gameObject().Layer();
+  const bool solid = br.info.solid;
+  _world->addRigidBody(&b, solid ? static_cast<int>(LayerBit(layer)) : 0,
+                       solid ? static_cast<int>(layerMasks[static_cast<size_t>(layer)]) : 0);
+  if (!rb._isKinematic) b.activate(true);
+  br.inWorld = true;
+}
+
+void Simulation::RemoveBodyFromWorld(BodyRecord& br) {
+  DropConstraintsOf(&br);
+  _world->removeRigidBody(br.body.get());
+  br.inWorld = false;
+}
+
+void Simulation::SyncBody(BodyRecord& br, float dt) {
+  Rigidbody& rb = *br.rigidbody;
+  btRigidBody& b = *br.body;
+  Transform& t = rb.transform();
+  if (rb._hasMovePosition) t.SetPosition(rb._movePosition);
+  if (rb._hasMoveRotation) t.SetRotation(rb._moveRotation);
+  const bool moved = rb._hasMovePosition || rb._hasMoveRotation;
+  rb._hasMovePosition = rb._hasMoveRotation = false;
+
+  const glm::vec3 p = t.Position();
+  const glm::quat q = t.Rotation();
+  if (rb._isKinematic) {
+    // Bullet derives the kinematic velocity from the previous pose, so pushes come out right.
+    b.setWorldTransform(ToBt(p, q));
+  } else if (moved || p != br.seenPosition || q != br.seenRotation) {
+    const btTransform pose = ToBt(p, q);
+    b.setWorldTransform(pose);
+    b.setInterpolationWorldTransform(pose);
+    b.activate(true);
+  }
+  br.seenPosition = p;
+  br.seenRotation = q;
+
+  // Colliders on child objects may have moved relative to the body.
+  if (!br.children.empty()) {
+    const btTransform toBody = ToBt(p, q).inverse();
+    bool changed = false;
+    for (size_t i = 0; i < br.children.size(); ++i) {
+      const btTransform local = toBody * ShapeWorldPose(*br.children[i]->collider);
+      const btTransform& current = br.compound->getChildTransform(static_cast<int>(i));
+      if ((local.getOrigin() - current.getOrigin()).length2() > 1e-12f ||
+          std::abs(std::abs(local.getRotation().dot(current.getRotation())) - 1.0f) > 1e-7f) {
+        br.compound->updateChildTransform(static_cast<int>(i), local, false);
+        changed = true;
+      }
+    }
+    if (changed) br.compound->recalculateLocalAabb();
+  }
+
+  SyncFilter(b, rb.gameObject().Layer(), br.info.solid);
+  b.setDamping(DragToDamping(rb._drag, dt), DragToDamping(rb._angularDrag, dt));
+
+  if (!rb._isKinematic) {
+    const bool push = rb._pendingForce != glm::vec3(0) || rb._pendingDeltaV != glm::vec3(0) ||
+                      rb._pendingTorque != glm::vec3(0) || rb._pendingDeltaW != glm::vec3(0);
+    if (push) {
+      b.applyCentralForce(ToBt(rb._pendingForce));
+      b.applyTorque(ToBt(rb._pendingTorque));
+      b.setLinearVelocity(b.getLinearVelocity() + ToBt(rb._pendingDeltaV) * b.getLinearFactor());
+      b.setAngularVelocity(b.getAngularVelocity() + ToBt(rb._pendingDeltaW) * b.getAngularFactor());
+      b.activate(true);
+    }
+  }
+  rb._pendingForce = rb._pendingDeltaV = rb._pendingTorque = rb._pendingDeltaW = glm::vec3(0);
+}
+
+void Simulation::SyncStandalone(ColliderRecord& cr) {
+  cr.object->setWorldTransform(ShapeWorldPose(*cr.collider));
+  SyncFilter(*cr.object, cr.collider->gameObject().Layer(), true);
+}
+
+void Simulation::SyncFilter(btCollisionObject& object, int layer, bool solid) {
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (proxy == nullptr) return;
+  const int group = solid ? static_cast<int>(LayerBit(layer)) : 0;
+  const int mask = solid ? static_cast<int>(layerMasks[static_cast<size_t>(layer)]) : 0;
+  if (proxy->m_collisionFilterGroup == group && proxy->m_collisionFilterMask == mask) return;
+  proxy->m_collisionFilterGroup = group;
+  proxy->m_collisionFilterMask = mask;
+  // Recreating the proxy drops its pairs, so the new filter decides them afresh.
+  _world->refreshBroadphaseProxy(&object);
+}
+
+// ---- sync, step, write-back ----
+
+void Simulation::Sync() {
+  const float dt = Time::FixedDeltaTime();
+  for (auto& record : _colliders) {
+    ColliderRecord& cr = *record;
+    Collider& c = *cr.collider;
+    BodyRecord* attached = FindBodyRecord(c);
+    const glm::vec3 scale = glm::abs(c.transform().LossyScale());
+    const bool shapeStale = cr.shapeVersion != c.ShapeVersion() || !SameScale(scale, cr.builtScale);
+    if (cr.placed && !shapeStale && attached == cr.attached && c.IsTrigger() == cr.trigger) continue;
+    UnplaceCollider(cr);
+    if (shapeStale) BuildShape(cr, scale);
+    PlaceCollider(cr, attached);
+  }
+  for (auto& br : _bodies) {
+    if (br->partsDirty || !br->inWorld) RebuildCompound(*br);
+    SyncBody(*br, dt);
+  }
+  for (auto& cr : _colliders)
+    if (cr->object) SyncStandalone(*cr);
+  for (auto& jr : _joints) SyncJoint(*jr);
+}
+
+void Simulation::MaybeSyncForQuery() {
+  if (suppressSync > 0) return;
+  Sync();
+  _world->updateAabbs();
+}
+
+void Simulation::Step(float dt) {
+  Sync();
+  if (dt > 0) _world->stepSimulation(dt, 0);
+  WriteBack();
+  CollectContacts();
+}
+
+void Simulation::WriteBack() {
+  for (auto& br : _bodies) {
+    if (!br->inWorld || br->rigidbody->_isKinematic || !br->body->isActive()) continue;
+    Transform& t = br->rigidbody->transform();
+    const btTransform& pose = br->body->getWorldTransform();
+    t.SetPosition(ToGlm(pose.getOrigin()));
+    t.SetRotation(glm::normalize(ToGlm(pose.getRotation())));
+    // Remember what the transform reads back, so only a real move counts as a teleport.
+    br->seenPosition = t.Position();
+    br->seenRotation = t.Rotation();
+  }
+}
+
+ColliderRecord* Simulation::Resolve(const btCollisionObject* object, int childIndex) {
+  const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+  if (info == nullptr) return nullptr;
+  if (info->collider != nullptr) return info->collider;
+  if (info->body == nullptr || info->body->children.empty()) return nullptr;
+  const auto& children = info->body->children;
+  const size_t index =
+      childIndex >= 0 && static_cast<size_t>(childIndex) < children.size() ? static_cast<size_t>(childIndex) : 0;
+  return children[index];
+}
+
+}  // namespace engine::physics_detail

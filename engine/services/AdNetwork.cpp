@@ -1,0 +1,91 @@
+// DemoAdNetwork: timed fills and the house card. Depends on Task awaitables (game-time delay
+// for the fill, unscaled time for the card) and Log. Main thread only.
+#include "engine/services/AdNetwork.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+constexpr int kErrorNotInitialized = 1;
+constexpr int kErrorNotReady = 2;
+constexpr int kErrorShowing = 3;
+
+}  // namespace
+
+DemoAdNetwork::DemoAdNetwork(DemoAdOptions options) : _options(options) {}
+
+DemoAdNetwork::~DemoAdNetwork() { *_alive = false; }
+
+void DemoAdNetwork::Init(const std::string& appKey) {
+  _appKey = appKey;
+  _initialized = true;
+  Log::Info(fmt::format("demo ad network started (key \"{}\")", appKey));
+}
+
+void DemoAdNetwork::LoadInterstitial() {
+  if (!_initialized) {
+    LoadFailed.Invoke(AdError{kErrorNotInitialized, "the ad network is not started; call Init first"});
+    return;
+  }
+  if (_loading || _ready) return;
+  _loading = true;
+  StartFill();
+}
+
+void DemoAdNetwork::StartFill() {
+  [](DemoAdNetwork* self, std::shared_ptr<bool> alive, int delayMs) -> Task<void> {
+    co_await Delay(delayMs);
+    if (!*alive) co_return;
+    self->_loading = false;
+    self->_ready = true;
+    self->InterstitialReady.Invoke();
+  }(this, _alive, _options.fillDelayMs)
+                                               .Forget();
+}
+
+void DemoAdNetwork::ShowInterstitial() {
+  if (_showingCard) {
+    ShowFailed.Invoke(AdError{kErrorShowing, "an interstitial is already showing; wait for Closed"});
+    return;
+  }
+  if (!_ready) {
+    ShowFailed.Invoke(AdError{kErrorNotReady, "no interstitial is ready; load one and wait for InterstitialReady"});
+    return;
+  }
+  _ready = false;
+  _showingCard = _options.windowed;
+  Opened.Invoke();
+  ShowSucceeded.Invoke();
+  if (_options.windowed) {
+    StartCardTimer();
+  } else {
+    Closed.Invoke();
+  }
+}
+
+void DemoAdNetwork::StartCardTimer() {
+  const double until = Time::UnscaledTime() + _options.cardSeconds;
+  // Unscaled, so a game that stops its clock while the card is up still gets it closed.
+  [](DemoAdNetwork* self, std::shared_ptr<bool> alive, double until) -> Task<void> {
+    co_await WaitUntilAsync([alive, until] { return !*alive || Time::UnscaledTime() >= until; });
+    if (!*alive) co_return;
+    self->_showingCard = false;
+    self->Closed.Invoke();
+  }(this, _alive, until)
+                                                 .Forget();
+}
+
+std::string DemoAdNetwork::CardText() const {
+  return fmt::format("Demo advertisement\nThis card closes by itself in {:g} s", _options.cardSeconds);
+}
+
+void DemoAdNetwork::ClickCard() {
+  if (_showingCard) Clicked.Invoke();
+}
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+// IRemoteConfig getters and LocalRemoteConfig's fetch: source on a worker, cache fallback,
+// completion on the main thread. Depends on HttpFetch, AtomicFile, Task and Log.
+// Main thread, except the worker body, which touches no member.
+#include "engine/services/RemoteConfig.h"
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/services/AtomicFile.h"
+#include "engine/services/HttpFetch.h"
+
+namespace engine {
+
+// ---- getters ----
+
+const nlohmann::json* IRemoteConfig::Find(std::string_view key) const {
+  const nlohmann::json& config = Config();
+  if (!config.is_object()) return nullptr;
+  auto it = config.find(key);
+  return it == config.end() ? nullptr : &*it;
+}
+
+namespace {
+
+template <class T>
+bool ReadInteger(const nlohmann::json* v, T& out) {
+  if (v == nullptr) return false;
+  if (v->is_number_unsigned()) {
+    auto raw = v->get<uint64_t>();
+    if (raw > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
+    out = static_cast<T>(raw);
+    return true;
+  }
+  if (v->is_number_integer()) {
+    auto raw = v->get<int64_t>();
+    if (raw < std::numeric_limits<T>::min() || raw > std::numeric_limits<T>::max()) return false;
+    out = static_cast<T>(raw);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int32_t IRemoteConfig::GetInt(std::string_view key, int32_t defaultValue) const {
+  int32_t value = defaultValue;
+  return ReadInteger(Find(key), value) ? value : defaultValue;
+}
+
+int64_t IRemoteConfig::GetLong(std::string_view key, int64_t defaultValue) const {
+  int64_t value = defaultValue;
+  return ReadInteger(Find(key), value) ? value : defaultValue;
+}
+
+float IRemoteConfig::GetFloat(std::string_view key, float defaultValue) const {
+  const nlohmann::json* v = Find(key);
+  return v != nullptr && v->is_number() ? v->get<float>() : defaultValue;
+}
+
+bool IRemoteConfig::GetBool(std::string_view key, bool defaultValue) const {
+  const nlohmann::json* v = Find(key);
+  return v != nullptr && v->is_boolean() ? v->get<bool>() : defaultValue;
+}
+
+std::string IRemoteConfig::GetString(std::string_view key, std::string_view defaultValue) const {
+  const nlohmann::json* v = Find(key);
+  return v != nullptr && v->is_string() ? v->get<std::string>() : std::string(defaultValue);
+}
+
+std::string IRemoteConfig::GetJson(std::string_view key, std::string_view defaultValue) const {
+  const nlohmann::json* v = Find(key);
+  return v != nullptr ? v->dump() : std::string(defaultValue);
+}
+
+bool IRemoteConfig::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+std::vector<std::string> IRemoteConfig::GetKeys() const {
+  std::vector<std::string> keys;
+  const nlohmann::json& config = Config();
+  if (config.is_object())
+    for (auto it = config.begin(); it != config.end(); ++it) keys.push_back(it.key());
+  return keys;
+}
+
+// ---- local implementation ----
+
+namespace {
+
+struct FetchOutcome {
+  nlohmann::json config = nlohmann::json::object();
+  ConfigResponse response;
+};
+
+std::string ReadTextFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(fmt::format("{}: cannot be opened", path.string()));
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw std::runtime_error(fmt::format("{}: reading failed", path.string()));
+  return text.str();
+}
+
+nlohmann::json ParseObject(const std::string& text, std::string_view what) {
+  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded()) throw std::runtime_error(fmt::format("{}: not valid JSON", what));
+  if (!json.is_object()) throw std::runtime_error(fmt::format("{}: holds {}, not a JSON object", what, json.type_name()));
+  return json;
+}
+
+bool IsEmptyAttributes(const nlohmann::json& j) { return j.is_null() || j.empty(); }
+
+// Runs on a worker: reads only its arguments and the file system.
+FetchOutcome FetchOnWorker(const RemoteConfigOptions& options, const nlohmann::json& user, const nlohmann::json& app) {
+  FetchOutcome outcome;
+  try {
+    if (options.source.empty()) throw std::runtime_error("no remote configuration source is configured");
+    std::string text;
+    if (IsHttpUrl(options.source)) {
+      HttpRequest request{.url = options.source, .timeoutSeconds = options.timeoutSeconds};
+      if (!IsEmptyAttributes(user) || !IsEmptyAttributes(app))
+        request.jsonBody = nlohmann::json{{"userAttributes", user}, {"appAttributes", app}}.dump();
+      text = HttpFetch(request);
+    } else {
+      text = ReadTextFile(options.source);
+    }
+    outcome.config = ParseObject(text, options.source);
+    outcome.response = {ConfigOrigin::Remote, ConfigRequestStatus::Success, {}};
+    if (!options.cacheFile.empty()) {
+      try {
+        WriteFileAtomically(options.cacheFile, outcome.config.dump(2));
+      } catch (const std::exception& e) {
+        Log::Warning(fmt::format("remote config: the cache was not updated: {}", e.what()));
+      }
+    }
+    return outcome;
+  } catch (const std::exception& e) {
+    outcome.response.error = e.what();
+  }
+  outcome.response.status = ConfigRequestStatus::Failed;
+  if (!options.cacheFile.empty() && std::filesystem::exists(options.cacheFile)) {
+    try {
+      outcome.config = ParseObject(ReadTextFile(options.cacheFile), options.cacheFile.string());
+      outcome.response.origin = ConfigOrigin::Cached;
+      Log::Warning(fmt::format("remote config: {}; using the cached copy", outcome.response.error));
+      return outcome;
+    } catch (const std::exception& e) {
+      Log::Warning(fmt::format("remote config: the cache is unusable: {}", e.what()));
+    }
+  }
+  outcome.config = nlohmann::json::object();
+  outcome.response.origin = ConfigOrigin::Default;
+  Log::Warning(fmt::format("remote config: {}; using default values", outcome.response.error));
+  return outcome;
+}
+
+void CheckAttributes(const nlohmann::json& j, std::string_view name) {
+  if (!j.is_null() && !j.is_object())
+    throw std::invalid_argument(fmt::format("{} must be a JSON object (or null), not {}", name, j.type_name()));
+}
+
+}  // namespace
+
+LocalRemoteConfig::LocalRemoteConfig(RemoteConfigOptions options) : _options(std::move(options)) {
+  const std::string& source = _options.source;
+  if (source.find("://") != std::string::npos && !IsHttpUrl(source))
+    throw std::invalid_argument(fmt::format(
+        "remote configuration source \"{}\": only http and https addresses are fetched; give an http(s) URL or a "
+        "plain file path",
+        source));
+}
+
+LocalRemoteConfig::~LocalRemoteConfig() { *_alive = false; }
+
+Task<void> LocalRemoteConfig::FetchConfigsAsync(nlohmann::json userAttributes, nlohmann::json appAttributes) {
+  CheckAttributes(userAttributes, "userAttributes");
+  CheckAttributes(appAttributes, "appAttributes");
+  std::shared_ptr<bool> alive = _alive;
+  RemoteConfigOptions options = _options;
+  FetchOutcome outcome = co_await RunOnThreadPool(
+      [options, user = std::move(userAttributes), app = std::move(appAttributes)] { return FetchOnWorker(options, user, app); });
+  // Back on the main thread; the service may have been replaced while the worker ran.
+  if (!*alive) co_return;
+  _config = std::move(outcome.config);
+  FetchCompleted.Invoke(outcome.response);
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+// IRemoteConfig: the remote configuration service — an asynchronous fetch with user and app
+// attributes, a completion event on the main thread telling where the values came from, and
+// typed getters with defaults over the application configuration (one JSON object).
+// LocalRemoteConfig reads a local JSON file or an http(s) URL on a worker and keeps the last
+// good copy as a cache in the data folder. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Event.h"
+#include "engine/core/Task.h"
+
+namespace engine {
+
+// Where the values of a completed fetch come from.
+enum class ConfigOrigin { Default, Cached, Remote };
+enum class ConfigRequestStatus { Success, Failed };
+
+// What a completed fetch reports.
+struct ConfigResponse {
+  ConfigOrigin origin = ConfigOrigin::Default;
+  ConfigRequestStatus status = ConfigRequestStatus::Failed;
+  // Why the source could not be used (empty on success).
+  std::string error;
+};
+
+// Getter rules: a missing key, or a value of another JSON type, gives the default. Integers
+// read as GetFloat are converted; a number with a fraction read as GetInt or GetLong gives the
+// default, and so does an integer outside the result's range. GetBool reads only true/false,
+// GetString only texts.
+class IRemoteConfig {
+ public:
+  virtual ~IRemoteConfig() = default;
+
+  // Fetches the configuration; attributes are JSON objects (or null). Completes after
+  // FetchCompleted was raised on the main thread with the outcome; failures of the source are
+  // reported there, not thrown. Throws std::invalid_argument for attributes that are not objects.
+  virtual Task<void> FetchConfigsAsync(nlohmann::json userAttributes, nlohmann::json appAttributes) = 0;
+  // The application configuration now in force (an object; empty before the first completion).
+  [[nodiscard]] virtual const nlohmann::json& Config() const = 0;
+
+  // Raised on the main thread after every fetch, whoever asked for it.
+  Event<ConfigResponse> FetchCompleted;
+
+  [[nodiscard]] int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+  [[nodiscard]] int64_t GetLong(std::string_view key, int64_t defaultValue = 0) const;
+  [[nodiscard]] float GetFloat(std::string_view key, float defaultValue = 0) const;
+  [[nodiscard]] bool GetBool(std::string_view key, bool defaultValue = false) const;
+  [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  // The compact JSON text of the key's value, or `defaultValue` when missing.
+  [[nodiscard]] std::string GetJson(std::string_view key, std::string_view defaultValue = "{}") const;
+  [[nodiscard]] bool HasKey(std::string_view key) const;
+  // Every key, sorted.
+  [[nodiscard]] std::vector<std::string> GetKeys() const;
+
+ private:
+  const nlohmann::json* Find(std::string_view key) const;
+};
+
+struct RemoteConfigOptions {
+  // A JSON file path, an http:// or https:// URL, or empty for no source.
+  std::string source;
+  // Where the last good copy is kept (normally <dataDir>/remote-config-cache.json); empty: no cache.
+  std::filesystem::path cacheFile;
+  long timeoutSeconds = 10;
+};
+
+class LocalRemoteConfig : public IRemoteConfig {
+ public:
+  // Throws std::invalid_argument for a source with a scheme other than http or https
+  // ("ftp://…", "file://…"): give a plain file path or an http(s) URL instead.
+  explicit LocalRemoteConfig(RemoteConfigOptions options);
+  ~LocalRemoteConfig() override;
+  LocalRemoteConfig(const LocalRemoteConfig&) = delete;
+  LocalRemoteConfig& operator=(const LocalRemoteConfig&) = delete;
+
+  // Reads the source on a worker: a JSON object there gives Remote (and rewrites the cache
+  // atomically); otherwise a readable cache gives Cached, and nothing gives Default with an
+  // empty configuration. A file source ignores the attributes; a URL gets them as a JSON POST
+  // body {"userAttributes":…,"appAttributes":…} when either is non-empty, else a plain GET.
+  Task<void> FetchConfigsAsync(nlohmann::json userAttributes, nlohmann::json appAttributes) override;
+  [[nodiscard]] const nlohmann::json& Config() const override { return _config; }
+
+  [[nodiscard]] const RemoteConfigOptions& Options() const { return _options; }
+
+ private:
+  RemoteConfigOptions _options;
+  nlohmann::json _config = nlohmann::json::object();
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace engine
