@@ -133,7 +133,7 @@ void VornFilesUtil::CopyDirectory(std::string_view srcPath, std::string_view des
   fs::create_directories(to);
   // The tree is listed before anything is written, so copying into a subfolder of the source
   // never walks into its own copies.
-  std::vector<fs::directory_entry> entries(fs::recursive_directory_iterator(from), fs::recursive_directory_iterator());
+  const std::vector<fs::directory_entry> entries{fs::recursive_directory_iterator(from), fs::recursive_directory_iterator{}};
   for (const auto& entry : entries)
     if (entry.is_directory()) fs::create_directories(to / entry.path().lexically_relative(from));
   for (const auto& entry : entries)
