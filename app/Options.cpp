@@ -45,6 +45,12 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
   cli.add_option("--data-dir", out.dataDir, "Folder of saved data (default: $XDG_DATA_HOME/railwarden)");
   cli.add_option("--log-level", out.logLevel, "Lowest level written to the log")
       ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
+  cli.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE (replaced atomically)")
+      ->type_name("FILE");
+  cli.add_option("--scene", out.scene,
+                 "Start the registered scene NAME instead of the first scene (e.g. BackendTestScene, a test and "
+                 "demo scene of the window backend)")
+      ->type_name("NAME");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -9,10 +9,12 @@
 
 #include <fmt/format.h>
 
+#include "app/Backend.h"
 #include "app/Options.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupHooks.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -40,7 +42,13 @@ int Run(const app::Options& options) {
     engine::Log::Error(fmt::format("the asset folder '{}' does not exist; reinstall the game", options.assetsDir));
     return 1;
   }
-  if (!options.headless) engine::Log::Info("this build has no window backend yet; running headless");
+  std::unique_ptr<engine::Backend> backend;
+  try {
+    backend = app::ChooseBackend(options);
+  } catch (const engine::BackendError& e) {
+    engine::Log::Error(fmt::format("cannot open the game window: {}", e.what()));
+    return 1;
+  }
 
   engine::WorldOptions worldOptions;
   worldOptions.fixedFrameTime = options.maxSpeed ? kFrameTime : 0.0f;
@@ -57,19 +65,28 @@ int Run(const app::Options& options) {
     engine::Log::Error(fmt::format("cannot use the data folder: {}", e.what()));
     return 1;
   }
+  backend->Install(*world);
   content::RegisterContent();
-  engine::BootFirstScene(content::FirstScene());
+  if (!options.scene.empty() && !engine::SceneRegistry::Has(options.scene)) {
+    engine::Log::Error(fmt::format("there is no scene '{}'; --scene takes a registered scene name", options.scene));
+    return 2;
+  }
+  engine::BootFirstScene(options.scene.empty() ? content::FirstScene() : options.scene);
 
-  auto next = std::chrono::steady_clock::now();
-  const auto period =
-      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(kFrameTime));
   int frames = 0;
   while (!world->QuitRequested() && gStop == 0 && (!options.frames || frames < *options.frames)) {
+    backend->PumpEvents(*world);
     world->Step();
     ++frames;
-    if (!options.maxSpeed) {
-      next += period;
-      std::this_thread::sleep_until(next);
+    if (!options.maxSpeed) backend->WaitForNextFrame();
+  }
+  if (!options.screenshot.empty()) {
+    try {
+      engine::SaveScreenshot(options.screenshot);
+      engine::Log::Info(fmt::format("screenshot written to {}", options.screenshot));
+    } catch (const std::exception& e) {
+      engine::Log::Error(fmt::format("cannot write the screenshot: {}", e.what()));
+      return 1;
     }
   }
   world.reset();

@@ -1,8 +1,14 @@
 // Registration of the default game's content.
 #include "content/Content.h"
 
+#include "content/startup/StartupContent.h"
+#include "content/testscene/BackendTestScene.h"
+#include "content/ui/VornUiContent.h"
+#include "core/settings/VornSettingsRegistration.h"
+#include "core/startup/VornStartupRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/flow/GameLoader.h"
 
 namespace content {
 namespace {
@@ -13,8 +19,17 @@ void RegisterContent() {
   static bool done = false;
   if (done) return;
   done = true;
-  // The boot scene holds nothing yet but a marker, so a run has a scene to stand in.
+  // The boot scene stands in for the engine's first scene; the framework then loads the
+  // splash scene additively and the start-up takes over from there.
   engine::SceneRegistry::Register(kBootScene, "Scenes/", [](engine::Scene) { engine::GameObject::Create("Boot"); });
+  RegisterStartupContent();
+  RegisterBackendTestScene();
+  // Subsystem-registration order: the game core first (core state, scene manager), then the
+  // kits, the settings and UI framework, and the game's loader.
+  vorn::RegisterFrameworkStartupHooks();
+  vorn::RegisterSettingsTypes();
+  vorn::RegisterUiContent();
+  game::GameLoader::RegisterStartupHooks();
 }
 
 std::string FirstScene() { return kBootScene; }

@@ -129,11 +129,11 @@ void VornFilesUtil::CopyDirectory(std::string_view srcPath, std::string_view des
   const fs::path from = VornPathUtil::ConvertRelativeToAbsolutePath(src);
   const fs::path to = VornPathUtil::ConvertRelativeToAbsolutePath(dest);
   RequireFolder(from);
-  // The destination itself first, so a source without subfolders still has somewhere to go.
-  fs::create_directories(to);
   // The tree is listed before anything is written, so copying into a subfolder of the source
   // never walks into its own copies.
   const std::vector<fs::directory_entry> entries{fs::recursive_directory_iterator(from), fs::recursive_directory_iterator{}};
+  // The destination itself, so a source without subfolders still has somewhere to go.
+  fs::create_directories(to);
   for (const auto& entry : entries)
     if (entry.is_directory()) fs::create_directories(to / entry.path().lexically_relative(from));
   for (const auto& entry : entries)

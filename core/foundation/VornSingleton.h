@@ -28,7 +28,7 @@ class VornSingleton : public engine::Behaviour {
   // The singleton: the stored one, else the first active one found in the loaded scenes,
   // else a new object in the active scene (not under the root). While quitting: a warning
   // and the stored value (normally null); nothing is searched or created.
-  [[nodiscard]] static T* Instance();
+  static T* Instance();
   // True when the quitting flag is clear and a live instance is stored.
   [[nodiscard]] static bool HasInstance() { return !SApplicationIsQuitting && !IsDestroyed(); }
   // True when no instance is stored or the stored one is destroyed.

@@ -8,8 +8,8 @@
 
 namespace vorn {
 
-std::vector<VornUpdateLoop::Slot>& VornUpdateLoop::Slots() {
-  static std::vector<Slot> slots(kInitialCapacity);
+std::vector<VornUpdateLoop::QueueSlot>& VornUpdateLoop::Slots() {
+  static std::vector<QueueSlot> slots(kInitialCapacity);
   return slots;
 }
 
@@ -20,7 +20,7 @@ void VornUpdateLoop::QueueCopyToBiggerArrayIfNeed() {
 
 void VornUpdateLoop::Add(IVornMonoBehaviorUpdate& entry) {
   QueueCopyToBiggerArrayIfNeed();
-  Slot& slot = Slots()[static_cast<size_t>(_countInUpdateQueue)];
+  QueueSlot& slot = Slots()[static_cast<size_t>(_countInUpdateQueue)];
   slot.entry = &entry;
   slot.alive = dynamic_cast<engine::Object*>(&entry);
   ++_countInUpdateQueue;
@@ -40,13 +40,13 @@ bool VornUpdateLoop::CancelPendingRemoval(const IVornMonoBehaviorUpdate& entry) 
   return false;
 }
 
-bool VornUpdateLoop::IsEnabledEntry(const Slot& slot) {
+bool VornUpdateLoop::IsEnabledEntry(const QueueSlot& slot) {
   return slot.entry != nullptr && slot.alive && HasFlag(slot.entry->UuType(), IVornMonoBehavior::ManagedUpdateType::Enabled);
 }
 
 void VornUpdateLoop::PrepareQueue() {
   auto& slots = Slots();
-  auto clear = [&](int index) { slots[static_cast<size_t>(index)] = Slot{}; };
+  auto clear = [&](int index) { slots[static_cast<size_t>(index)] = QueueSlot{}; };
   auto removed = [&] {
     if (_countInUpdateQueueForRemove > 0) --_countInUpdateQueueForRemove;
   };
@@ -80,7 +80,7 @@ void VornUpdateLoop::PrepareQueue() {
 void VornUpdateLoop::UpdateAll(int first, int count) {
   for (int i = first; i < count; ++i) {
     // Read the slot afresh: an entry's call may add entries and so regrow the slots.
-    const Slot slot = Slots()[static_cast<size_t>(i)];
+    const QueueSlot slot = Slots()[static_cast<size_t>(i)];
     if (slot.entry == nullptr || !slot.alive) continue;
     try {
       slot.entry->VornUpdate();
@@ -98,12 +98,12 @@ void VornUpdateLoop::RunFrame() {
 
 IVornMonoBehaviorUpdate* VornUpdateLoop::EntryAt(int index) {
   if (index < 0 || index >= _countInUpdateQueue) return nullptr;
-  const Slot& slot = Slots()[static_cast<size_t>(index)];
+  const QueueSlot& slot = Slots()[static_cast<size_t>(index)];
   return slot.alive ? slot.entry : nullptr;
 }
 
 void VornUpdateLoop::ResetQueueForTests() {
-  Slots().assign(kInitialCapacity, Slot{});
+  Slots().assign(kInitialCapacity, QueueSlot{});
   _countInUpdateQueue = 0;
   _countInUpdateQueueForRemove = 0;
 }

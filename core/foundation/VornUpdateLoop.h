@@ -42,15 +42,19 @@ class VornUpdateLoop : public VornSingleton<VornUpdateLoop> {
  protected:
   void Awake() override;
 
- private:
-  struct Slot {
+ public:
+  // One slot: the entry and a handle that tells whether its behaviour still exists (a
+  // destroyed behaviour's memory goes after the frame, before the next compaction).
+  struct QueueSlot {
     IVornMonoBehaviorUpdate* entry = nullptr;
-    engine::Ref<engine::Object> alive;  // a destroyed behaviour's memory goes after the frame
+    engine::Ref<engine::Object> alive;
   };
-  static std::vector<Slot>& Slots();
+
+ private:
+  static std::vector<QueueSlot>& Slots();
   static void QueueCopyToBiggerArrayIfNeed();
   static void UpdateAll(int first, int count);
-  static bool IsEnabledEntry(const Slot& slot);
+  static bool IsEnabledEntry(const QueueSlot& slot);
   engine::Task<> Loop();
 
   inline static int _countInUpdateQueue = 0;

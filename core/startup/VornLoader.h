@@ -24,6 +24,7 @@
 
 #include "core/startup/VornLoaderState.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 
@@ -94,8 +95,8 @@ class VornLoader : public engine::Behaviour {
   VornLoaderState _state = VornLoaderState::Unknown;
   std::chrono::steady_clock::time_point _timeStart;
   bool _handOffStarted = false;  // the worker hand-off starts once per run
-  int _packetListener = 0;
-  int _progressListener = 0;
+  engine::ListenerToken _packetListener;
+  engine::ListenerToken _progressListener;
 };
 
 }  // namespace vorn

@@ -19,12 +19,11 @@ float DbToLinear(float db) {
 AudioMixerGroup::AudioMixerGroup(AudioMixer& mixer, std::string name, AudioMixerGroup* parent)
     : Object(std::move(name)), _mixer(&mixer), _parent(parent) {}
 
-std::string AudioMixerGroup::Path() const {
-  return _parent == nullptr ? Name() : _parent->Path() + "/" + Name();
-}
+std::string AudioMixerGroup::Path() const { return _parent == nullptr ? Name() : _parent->Path() + "/" + Name(); }
 
 void AudioMixerGroup::SetVolumeDb(float db) {
-  if (std::isnan(db)) throw std::invalid_argument(fmt::format("group \"{}\": the volume is NaN; pass a level in dB", Name()));
+  if (std::isnan(db))
+    throw std::invalid_argument(fmt::format("group \"{}\": the volume is NaN; pass a level in dB", Name()));
   _volumeDb = std::clamp(db, kMixerSilenceDb, kMixerMaxDb);
 }
 
@@ -51,8 +50,8 @@ std::shared_ptr<AudioMixer> AudioMixer::CreateDefault(std::string name) {
 
 AudioMixerGroup& AudioMixer::AddGroup(std::string name, AudioMixerGroup& parent) {
   if (&parent.Mixer() != this)
-    throw std::invalid_argument(fmt::format("mixer \"{}\": the parent group \"{}\" belongs to another mixer", Name(),
-                                            parent.Name()));
+    throw std::invalid_argument(
+        fmt::format("mixer \"{}\": the parent group \"{}\" belongs to another mixer", Name(), parent.Name()));
   if (FindGroup(name) != nullptr)
     throw std::invalid_argument(
         fmt::format("mixer \"{}\": a group named \"{}\" exists already; give each group its own name", Name(), name));
@@ -63,7 +62,8 @@ AudioMixerGroup& AudioMixer::AddGroup(std::string name, AudioMixerGroup& parent)
 
 void AudioMixer::ExposeVolume(std::string parameter, AudioMixerGroup& group) {
   if (&group.Mixer() != this)
-    throw std::invalid_argument(fmt::format("mixer \"{}\": group \"{}\" belongs to another mixer", Name(), group.Name()));
+    throw std::invalid_argument(
+        fmt::format("mixer \"{}\": group \"{}\" belongs to another mixer", Name(), group.Name()));
   if (FindExposed(parameter) != nullptr)
     throw std::invalid_argument(fmt::format("mixer \"{}\": parameter \"{}\" is exposed already", Name(), parameter));
   _exposed.push_back({std::move(parameter), &group});

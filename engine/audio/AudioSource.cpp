@@ -43,8 +43,8 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volu
     throw std::invalid_argument(
         fmt::format("AudioSource on \"{}\": PlayOneShot needs a clip; pass a loaded AudioClip", gameObject().Name()));
   if (!_registered) {
-    Log::Warning(
-        fmt::format("AudioSource on \"{}\" cannot play a one-shot while disabled; enable it first", gameObject().Name()));
+    Log::Warning(fmt::format("AudioSource on \"{}\" cannot play a one-shot while disabled; enable it first",
+                             gameObject().Name()));
     return;
   }
   AudioSystem& system = System();

@@ -163,8 +163,7 @@ void AudioSystem::AddVoice(Voice voice) {
   _voices.push_back(std::move(voice));
 }
 
-void AudioSystem::StartMainVoice(int source, std::shared_ptr<const AudioClipData> clip, bool loop,
-                                 VoiceParams params) {
+void AudioSystem::StartMainVoice(int source, std::shared_ptr<const AudioClipData> clip, bool loop, VoiceParams params) {
   std::lock_guard lock(_voiceMutex);
   std::erase_if(_voices, [&](const Voice& v) { return v.source == source && v.main; });
   Voice v;

@@ -15,9 +15,7 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
-uint16_t ReadU16(std::span<const uint8_t> b, size_t at) {
-  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
+uint16_t ReadU16(std::span<const uint8_t> b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
 uint32_t ReadU32(std::span<const uint8_t> b, size_t at) {
   return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
          (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
@@ -53,10 +51,13 @@ Format ReadFormat(std::span<const uint8_t> chunk, std::string_view what) {
     Fail(what, fmt::format("encoding {} is not supported (only PCM and IEEE float are)", f.encoding));
   if (f.encoding == kFormatPcm && f.bits != 16) Fail(what, fmt::format("{}-bit PCM is not supported", f.bits));
   if (f.encoding == kFormatFloat && f.bits != 32) Fail(what, fmt::format("{}-bit float is not supported", f.bits));
-  if (f.channels != 1 && f.channels != 2) Fail(what, fmt::format("{} channels are not supported (1 or 2 are)", f.channels));
-  if (f.frequency <= 0 || f.frequency > 384000) Fail(what, fmt::format("sample rate {} Hz is out of range", f.frequency));
+  if (f.channels != 1 && f.channels != 2)
+    Fail(what, fmt::format("{} channels are not supported (1 or 2 are)", f.channels));
+  if (f.frequency <= 0 || f.frequency > 384000)
+    Fail(what, fmt::format("sample rate {} Hz is out of range", f.frequency));
   if (f.blockAlign != f.channels * f.bits / 8)
-    Fail(what, fmt::format("block alignment {} does not match {} channels of {} bits", f.blockAlign, f.channels, f.bits));
+    Fail(what,
+         fmt::format("block alignment {} does not match {} channels of {} bits", f.blockAlign, f.channels, f.bits));
   return f;
 }
 
@@ -64,7 +65,8 @@ std::vector<float> Convert(std::span<const uint8_t> data, const Format& f) {
   const size_t count = data.size() / static_cast<size_t>(f.bits / 8);
   std::vector<float> out(count);
   if (f.encoding == kFormatPcm) {
-    for (size_t i = 0; i < count; ++i) out[i] = static_cast<float>(static_cast<int16_t>(ReadU16(data, i * 2))) / 32768.0f;
+    for (size_t i = 0; i < count; ++i)
+      out[i] = static_cast<float>(static_cast<int16_t>(ReadU16(data, i * 2))) / 32768.0f;
   } else {
     for (size_t i = 0; i < count; ++i) {
       uint32_t bits = ReadU32(data, i * 4);
@@ -89,8 +91,9 @@ AudioClipData DecodeWav(std::span<const uint8_t> bytes, std::string_view what) {
     const uint32_t size = ReadU32(bytes, at + 4);
     const size_t body = at + 8;
     if (size > bytes.size() - body) {
-      Fail(what, fmt::format("the file is truncated: chunk \"{}\" declares {} bytes but {} remain",
-                             std::string(reinterpret_cast<const char*>(bytes.data() + at), 4), size, bytes.size() - body));
+      Fail(what,
+           fmt::format("the file is truncated: chunk \"{}\" declares {} bytes but {} remain",
+                       std::string(reinterpret_cast<const char*>(bytes.data() + at), 4), size, bytes.size() - body));
     }
     auto chunk = bytes.subspan(body, size);
     if (IdIs(bytes, at, "fmt ")) {
@@ -104,8 +107,8 @@ AudioClipData DecodeWav(std::span<const uint8_t> bytes, std::string_view what) {
   if (!format) Fail(what, "the \"fmt \" chunk is missing");
   if (!data) Fail(what, "the \"data\" chunk is missing (the file may be truncated)");
   if (data->size() % static_cast<size_t>(format->blockAlign) != 0)
-    Fail(what, fmt::format("the data chunk ends inside a frame ({} bytes, frames of {})", data->size(),
-                           format->blockAlign));
+    Fail(what,
+         fmt::format("the data chunk ends inside a frame ({} bytes, frames of {})", data->size(), format->blockAlign));
 
   AudioClipData out;
   out.channels = format->channels;

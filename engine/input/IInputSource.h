@@ -10,7 +10,7 @@
 namespace engine {
 
 class IInputSource {
-public:
+ public:
   virtual ~IInputSource() = default;
   // Appends the changes that happened since the last poll, oldest first.
   virtual void Poll(std::vector<InputEvent>& events) = 0;

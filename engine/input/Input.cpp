@@ -65,8 +65,8 @@ int Input::touchCount() {
 
 Touch Input::GetTouch(int index) {
   if (index < 0 || index >= touchCount()) {
-    throw std::out_of_range(fmt::format("index: touch {} does not exist; {} touches this frame, check touchCount",
-                                        index, touchCount()));
+    throw std::out_of_range(
+        fmt::format("index: touch {} does not exist; {} touches this frame, check touchCount", index, touchCount()));
   }
   const InputSystem& s = InputSystem::Current();
   const ButtonState& left = s.MouseButton(0);

@@ -22,7 +22,7 @@ struct Touch {
 };
 
 class Input {
-public:
+ public:
   // Held at the end of this frame / went down / went up during this frame.
   [[nodiscard]] static bool GetKey(KeyCode key);
   [[nodiscard]] static bool GetKeyDown(KeyCode key);

@@ -135,8 +135,8 @@ void InputAction::Resolve() const {
     if (!parsed.control) {
       if (EqualsIgnoreCase(parsed.device, "Keyboard") || EqualsIgnoreCase(parsed.device, "Mouse") ||
           EqualsIgnoreCase(parsed.device, "Touchscreen") || parsed.device.empty()) {
-        Log::Warning(fmt::format("input action '{}': no control at path '{}'; the binding is ignored", FullName(),
-                                 b.path));
+        Log::Warning(
+            fmt::format("input action '{}': no control at path '{}'; the binding is ignored", FullName(), b.path));
       }
       return false;
     }
@@ -152,7 +152,8 @@ void InputAction::Resolve() const {
     if (!EqualsIgnoreCase(b.action, _name) && (_id.empty() || b.action != _id)) continue;
     if (!b.isComposite) {
       std::optional<InputControl> control;
-      if (accept(b, control)) _resolved.push_back({.kind = Resolved::Kind::Single, .control = *control});
+      if (accept(b, control))
+        _resolved.push_back({.kind = Resolved::Kind::Single, .control = *control, .parts = {}, .mode = 0, .last = {}});
       continue;
     }
     const Invocation composite = ParseInvocation(b.path);
@@ -177,7 +178,8 @@ void InputAction::Resolve() const {
 
   if (!_resolved.empty()) {
     const Resolved& first = _resolved.front();
-    _vector = first.kind == Resolved::Kind::Vector2 || (first.kind == Resolved::Kind::Single && first.control.IsVector());
+    _vector =
+        first.kind == Resolved::Kind::Vector2 || (first.kind == Resolved::Kind::Single && first.control.IsVector());
   } else {
     _vector = EqualsIgnoreCase(_expectedControlType, "Vector2") || EqualsIgnoreCase(_expectedControlType, "Dpad");
   }
@@ -345,16 +347,16 @@ bool InputAction::IsVectorValued() const {
 
 float InputAction::ReadFloat() const {
   if (IsVectorValued()) {
-    throw std::invalid_argument(fmt::format(
-        "action '{}' gives a Vector2; read it with ReadValue<Vec2>() instead of float", FullName()));
+    throw std::invalid_argument(
+        fmt::format("action '{}' gives a Vector2; read it with ReadValue<Vec2>() instead of float", FullName()));
   }
   return _enabled ? _value.x : 0.0f;
 }
 
 Vec2 InputAction::ReadVector() const {
   if (!IsVectorValued()) {
-    throw std::invalid_argument(fmt::format(
-        "action '{}' gives a float; read it with ReadValue<float>() instead of Vec2", FullName()));
+    throw std::invalid_argument(
+        fmt::format("action '{}' gives a float; read it with ReadValue<float>() instead of Vec2", FullName()));
   }
   return _enabled ? _value : Vec2(0.0f);
 }

@@ -27,7 +27,7 @@ enum class InputActionPhase { Disabled = 0, Waiting = 1, Started = 2, Performed 
 enum class PressBehavior { PressOnly = 0, ReleaseOnly = 1, PressAndRelease = 2 };
 
 class InputAction {
-public:
+ public:
   // What a listener receives: the action and the phase being reported.
   struct CallbackContext {
     InputAction* action = nullptr;
@@ -109,15 +109,15 @@ public:
   // True when performed was raised during this frame's update.
   [[nodiscard]] bool WasPerformedThisFrame() const;
 
-private:
+ private:
   friend class InputActionMap;
 
   // A binding (or composite) turned into readable controls.
   struct Resolved {
     enum class Kind { Single, Vector2, Axis } kind = Kind::Single;
-    InputControl control;                                   // Single
+    InputControl control;                                     // Single
     std::vector<std::pair<std::string, InputControl>> parts;  // composites: (part name, control)
-    int mode = 0;  // Vector2: 0 normalised digital, 1 digital, 2 analog
+    int mode = 0;                                             // Vector2: 0 normalised digital, 1 digital, 2 analog
     Vec2 last{0.0f, 0.0f};
   };
 

@@ -44,8 +44,7 @@ InputAction* InputActionAsset::FindAction(std::string_view nameOrId, bool throwI
   }
   if (found == nullptr && throwIfNotFound) {
     throw std::invalid_argument(fmt::format(
-        "input actions '{}' have no action '{}'; use \"Map/Action\" or an action name from the file", _name,
-        nameOrId));
+        "input actions '{}' have no action '{}'; use \"Map/Action\" or an action name from the file", _name, nameOrId));
   }
   return found;
 }

@@ -16,7 +16,7 @@
 namespace engine {
 
 class InputActionAsset {
-public:
+ public:
   explicit InputActionAsset(std::string name = "");
   InputActionAsset(const InputActionAsset&) = delete;
   InputActionAsset& operator=(const InputActionAsset&) = delete;
@@ -60,7 +60,7 @@ public:
   [[nodiscard]] const std::optional<std::vector<std::string>>& devices() const { return _devices; }
   void SetDevices(std::optional<std::vector<std::string>> devices);
 
-private:
+ private:
   std::string _name;
   std::vector<std::unique_ptr<InputActionMap>> _maps;
   std::vector<InputControlScheme> _schemes;

@@ -44,9 +44,10 @@ void InputActionMap::AddBinding(InputBinding binding) {
   // Composite parts name their action too, but only the composite head is checked: parts
   // belong to the head before them.
   if (!binding.isPartOfComposite && FindAction(binding.action, false) == nullptr) {
-    throw std::invalid_argument(fmt::format("input map '{}': a binding names the action '{}', which the map lacks; "
-                                            "add the action or fix the binding's \"action\"",
-                                            _name, binding.action));
+    throw std::invalid_argument(
+        fmt::format("input map '{}': a binding names the action '{}', which the map lacks; "
+                    "add the action or fix the binding's \"action\"",
+                    _name, binding.action));
   }
   _bindings.push_back(std::move(binding));
   InvalidateBindings();

@@ -18,7 +18,7 @@ class InputActionAsset;
 class InputSystem;
 
 class InputActionMap {
-public:
+ public:
   InputActionMap(InputActionAsset* asset, std::string name, std::string id);
   ~InputActionMap();
   InputActionMap(const InputActionMap&) = delete;
@@ -61,7 +61,7 @@ public:
   void Update(const InputSystem& system, int frame);
   void DetachFromSystem() { _system = nullptr; }
 
-private:
+ private:
   InputActionAsset* _asset;
   std::string _name;
   std::string _id;

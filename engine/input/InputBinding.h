@@ -10,14 +10,14 @@
 namespace engine {
 
 struct InputBinding {
-  std::string name;           // composite name ("2D Vector") or part name ("up")
-  std::string id;             // identifier from the file (any text)
-  std::string path;           // control path, or the composite type ("2DVector(mode=1)")
-  std::string interactions;   // e.g. "Press(behavior=2)"; empty = the action's
-  std::string processors;     // kept as text; no processor is applied
-  std::string groups;         // binding groups separated by ';' ("Keyboard&Mouse;Touch")
-  std::string action;         // name or id of the action within its map
-  bool isComposite = false;   // a composite head; its parts follow it
+  std::string name;          // composite name ("2D Vector") or part name ("up")
+  std::string id;            // identifier from the file (any text)
+  std::string path;          // control path, or the composite type ("2DVector(mode=1)")
+  std::string interactions;  // e.g. "Press(behavior=2)"; empty = the action's
+  std::string processors;    // kept as text; no processor is applied
+  std::string groups;        // binding groups separated by ';' ("Keyboard&Mouse;Touch")
+  std::string action;        // name or id of the action within its map
+  bool isComposite = false;  // a composite head; its parts follow it
   bool isPartOfComposite = false;
 
   // A mask that keeps the bindings of one group (a control scheme's binding group).

@@ -17,13 +17,13 @@ std::string Lower(std::string_view text) {
 
 std::optional<InputControl> MouseControl(const std::string& name) {
   static const std::array<std::pair<std::string_view, InputControl>, 7> kMouse = {{
-      {"position", {.kind = ControlKind::MousePosition}},
-      {"delta", {.kind = ControlKind::MouseDelta}},
-      {"scroll", {.kind = ControlKind::MouseScroll}},
-      {"leftbutton", {.kind = ControlKind::MouseButton, .button = 0}},
-      {"press", {.kind = ControlKind::MouseButton, .button = 0}},
-      {"rightbutton", {.kind = ControlKind::MouseButton, .button = 1}},
-      {"middlebutton", {.kind = ControlKind::MouseButton, .button = 2}},
+      {"position", {.kind = ControlKind::MousePosition, .device = ""}},
+      {"delta", {.kind = ControlKind::MouseDelta, .device = ""}},
+      {"scroll", {.kind = ControlKind::MouseScroll, .device = ""}},
+      {"leftbutton", {.kind = ControlKind::MouseButton, .button = 0, .device = ""}},
+      {"press", {.kind = ControlKind::MouseButton, .button = 0, .device = ""}},
+      {"rightbutton", {.kind = ControlKind::MouseButton, .button = 1, .device = ""}},
+      {"middlebutton", {.kind = ControlKind::MouseButton, .button = 2, .device = ""}},
   }};
   for (const auto& [n, c] : kMouse) {
     if (n == name) {

@@ -33,8 +33,8 @@ struct InputControl {
 
   // True for controls whose value is a 2D vector; the others are buttons (0 or 1).
   [[nodiscard]] bool IsVector() const {
-    return kind == ControlKind::MousePosition || kind == ControlKind::MouseDelta ||
-           kind == ControlKind::MouseScroll || kind == ControlKind::TouchPosition || kind == ControlKind::TouchDelta;
+    return kind == ControlKind::MousePosition || kind == ControlKind::MouseDelta || kind == ControlKind::MouseScroll ||
+           kind == ControlKind::TouchPosition || kind == ControlKind::TouchDelta;
   }
 };
 

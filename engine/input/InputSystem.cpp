@@ -13,8 +13,7 @@
 
 namespace engine {
 
-InputSystem::InputSystem()
-    : _source(std::make_unique<ScriptedInput>()), _devices{"Keyboard", "Mouse", "Touchscreen"} {}
+InputSystem::InputSystem() : _source(std::make_unique<ScriptedInput>()), _devices{"Keyboard", "Mouse", "Touchscreen"} {}
 
 InputSystem::~InputSystem() {
   for (InputActionMap* map : _maps)
@@ -64,8 +63,8 @@ bool InputSystem::AnyKeyDown() const {
 
 const ButtonState& InputSystem::MouseButton(int button) const {
   if (button < 0 || button >= kMouseButtons) {
-    throw std::out_of_range(fmt::format("button: {} is not a mouse button; use 0 (left), 1 (right) or 2 (middle)",
-                                        button));
+    throw std::out_of_range(
+        fmt::format("button: {} is not a mouse button; use 0 (left), 1 (right) or 2 (middle)", button));
   }
   return _mouse[static_cast<size_t>(button)];
 }
@@ -85,17 +84,31 @@ ControlReading InputSystem::Read(const InputControl& control) const {
     r.magnitude = glm::length(v);
   };
   switch (control.kind) {
-    case ControlKind::Key: button(Key(control.key)); break;
+    case ControlKind::Key:
+      button(Key(control.key));
+      break;
     case ControlKind::AnyKey:
       button({.held = AnyKeyHeld(), .down = AnyKeyDown(), .up = false});
       break;
-    case ControlKind::MouseButton: button(MouseButton(control.button)); break;
-    case ControlKind::TouchPress: button(_mouse[0]); break;  // the left button stands in for the finger
+    case ControlKind::MouseButton:
+      button(MouseButton(control.button));
+      break;
+    case ControlKind::TouchPress:
+      button(_mouse[0]);
+      break;  // the left button stands in for the finger
     case ControlKind::MousePosition:
-    case ControlKind::TouchPosition: vector(_mousePosition); break;
-    case ControlKind::MouseDelta: vector(_mouseDelta); break;
-    case ControlKind::TouchDelta: vector(_mouse[0].held || _mouse[0].up ? _mouseDelta : Vec2(0.0f)); break;
-    case ControlKind::MouseScroll: vector(_scroll); break;
+    case ControlKind::TouchPosition:
+      vector(_mousePosition);
+      break;
+    case ControlKind::MouseDelta:
+      vector(_mouseDelta);
+      break;
+    case ControlKind::TouchDelta:
+      vector(_mouse[0].held || _mouse[0].up ? _mouseDelta : Vec2(0.0f));
+      break;
+    case ControlKind::MouseScroll:
+      vector(_scroll);
+      break;
   }
   return r;
 }
@@ -127,13 +140,19 @@ void InputSystem::Apply(const InputEvent& e) {
     case InputEventType::KeyUp:
       if (e.key != KeyCode::None) Lift(_keys.at(static_cast<size_t>(e.key)));
       break;
-    case InputEventType::MouseButtonDown: Press(_mouse.at(static_cast<size_t>(e.button))); break;
-    case InputEventType::MouseButtonUp: Lift(_mouse.at(static_cast<size_t>(e.button))); break;
+    case InputEventType::MouseButtonDown:
+      Press(_mouse.at(static_cast<size_t>(e.button)));
+      break;
+    case InputEventType::MouseButtonUp:
+      Lift(_mouse.at(static_cast<size_t>(e.button)));
+      break;
     case InputEventType::MouseMove:
       _mouseDelta += e.position - _mousePosition;
       _mousePosition = e.position;
       break;
-    case InputEventType::MouseScroll: _scroll += e.scroll; break;
+    case InputEventType::MouseScroll:
+      _scroll += e.scroll;
+      break;
   }
 }
 

@@ -28,7 +28,7 @@ struct ButtonState {
 };
 
 class InputSystem final : public WorldSystem {
-public:
+ public:
   static constexpr int kMouseButtons = 3;
 
   // A scripted source with nothing queued; devices Keyboard, Mouse and Touchscreen.
@@ -77,7 +77,7 @@ public:
   // Losing focus releases everything held, so no key stays stuck down while away.
   void OnApplicationPause(bool paused) override;
 
-private:
+ private:
   void Apply(const InputEvent& event);
   static void Press(ButtonState& b);
   static void Lift(ButtonState& b);

@@ -20,14 +20,13 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 // Names of the non-letter, non-digit keys in enum order from Escape.
 constexpr std::array<std::string_view, 28> kNamedKeys = {
-    "escape",   "enter",      "space",       "tab",      "backspace", "delete",     "upArrow",
-    "downArrow", "leftArrow", "rightArrow",  "leftShift", "rightShift", "leftCtrl",  "rightCtrl",
-    "leftAlt",  "rightAlt",   "f1",          "f2",       "f3",        "f4",         "f5",
-    "f6",       "f7",         "f8",          "f9",       "f10",       "f11",        "f12"};
+    "escape",    "enter",     "space",      "tab",       "backspace",  "delete",   "upArrow",
+    "downArrow", "leftArrow", "rightArrow", "leftShift", "rightShift", "leftCtrl", "rightCtrl",
+    "leftAlt",   "rightAlt",  "f1",         "f2",        "f3",         "f4",       "f5",
+    "f6",        "f7",        "f8",         "f9",        "f10",        "f11",      "f12"};
 
-constexpr std::array<std::string_view, 26> kLetters = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
-                                                       "j", "k", "l", "m", "n", "o", "p", "q", "r",
-                                                       "s", "t", "u", "v", "w", "x", "y", "z"};
+constexpr std::array<std::string_view, 26> kLetters = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                                                       "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
 constexpr std::array<std::string_view, 10> kDigits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 
 // Other spellings found in action-map files.

@@ -40,8 +40,8 @@ void ScriptedInput::Poll(std::vector<InputEvent>& events) {
 
 std::vector<InputEvent>& ScriptedInput::At(int framesAhead) {
   if (framesAhead < 0) {
-    throw std::invalid_argument(fmt::format("ScriptedInput: frame offset {} is in the past; use 0 or more",
-                                            framesAhead));
+    throw std::invalid_argument(
+        fmt::format("ScriptedInput: frame offset {} is in the past; use 0 or more", framesAhead));
   }
   while (static_cast<int>(_frames.size()) <= framesAhead) _frames.emplace_back();
   return _frames[static_cast<size_t>(framesAhead)];

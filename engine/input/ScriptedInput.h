@@ -11,7 +11,7 @@
 namespace engine {
 
 class ScriptedInput final : public IInputSource {
-public:
+ public:
   // Key goes down in the next frame and stays down until released.
   void Press(KeyCode key) { At(0).push_back(InputEvent::KeyDown(key)); }
   // Key goes up in the next frame.
@@ -35,7 +35,7 @@ public:
 
   void Poll(std::vector<InputEvent>& events) override;
 
-private:
+ private:
   std::vector<InputEvent>& At(int framesAhead);
   std::deque<std::vector<InputEvent>> _frames;  // front = the next frame
 };

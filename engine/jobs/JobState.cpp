@@ -9,8 +9,9 @@ void __tsan_release(void* address);
 // oneTBB's own task bookkeeping (splitting, stealing, wait counters) runs partly in the
 // library, which this build cannot instrument, so its accesses look unordered. Suppressed are
 // races with a oneTBB header frame on top, and races inside its stealing and tree-node
-// bookkeeping and task contexts, which never run job bodies, and races on the job pointer
-// oneTBB copies into its pooled task memory (it reuses that memory across threads unseen).
+// bookkeeping and task contexts, which never run job bodies, races on the job pointer oneTBB
+// copies into its pooled task memory (it reuses that memory across threads unseen), and the
+// library's own allocations and string compares.
 // Races in engine code still report: the job's own hand-offs are announced through
 // PublishJob/AcquireJob.
 const char* __tsan_default_suppressions() {
@@ -21,7 +22,8 @@ const char* __tsan_default_suppressions() {
          "race:tbb::detail::d1::node::node\n"
          "race:tbb::detail::d1::tree_node\n"
          "race:tbb::detail::d1::task_group_context\n"
-         "race:engine::detail::JobPointer\n";
+         "race:engine::detail::JobPointer\n"
+         "called_from_lib:libtbb.so\n";
 }
 }
 #endif
@@ -49,6 +51,8 @@ std::exception_ptr TransformJobState::Wait() {
   group.wait();
   waited = true;
   AcquireJob(this);
+  transforms.reset();
+  body = nullptr;
   return std::exchange(error, nullptr);
 }
 

@@ -51,10 +51,12 @@ struct TransformJobState {
   // A job nobody completed is still waited for, so workers never outlive their state.
   ~TransformJobState();
 
-  // Main thread: waits for the workers; returns the body's first exception (once).
+  // Main thread: waits for the workers, releases the transform list and the body, and returns
+  // the body's first exception (once).
   std::exception_ptr Wait();
 
-  std::vector<Transform*> transforms;
+  std::shared_ptr<const std::vector<Transform*>> transforms;
+  int count = 0;
   TransformRangeBody body;
   int batchSize = 1;
   int frame = 0;

@@ -14,7 +14,12 @@ JobsSystem::~JobsSystem() {
   _jobs.clear();
 }
 
-void JobsSystem::Track(std::shared_ptr<detail::TransformJobState> job) { _jobs.push_back(std::move(job)); }
+void JobsSystem::Track(std::shared_ptr<detail::TransformJobState> job) {
+  // Completed jobs need no end-of-frame check; dropping them here keeps the list short when
+  // many jobs run between frames.
+  std::erase_if(_jobs, [](const auto& j) { return j->completed; });
+  _jobs.push_back(std::move(job));
+}
 
 int JobsSystem::PendingCount() const {
   int count = 0;
@@ -34,7 +39,7 @@ void JobsSystem::CompleteLeftovers(const char* when) {
     Log::Error(fmt::format(
         "a transform job over {} transforms scheduled in frame {} was not completed; call Complete() on its "
         "JobHandle in the frame it was scheduled (the engine waited for it at {})",
-        job->transforms.size(), job->frame, when));
+        job->count, job->frame, when));
     if (std::exception_ptr error = job->Wait()) Log::Exception(error);
   }
 }

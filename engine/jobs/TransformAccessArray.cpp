@@ -6,12 +6,17 @@
 #include <unordered_set>
 
 #include <fmt/format.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/jobs/JobState.h"
 
 namespace engine {
 namespace {
+
+// Arrays at least this long have their handles checked on the workers.
+constexpr int kParallelResolveCount = 16384;
 
 int CheckedBatchSize(int batchSize) {
   if (batchSize < 1)
@@ -115,17 +120,37 @@ void TransformAccessArray::CheckHierarchy() const {
   _hierarchyChecked = true;
 }
 
-std::vector<Transform*> TransformAccessArray::BeginJob(const std::shared_ptr<detail::TransformJobState>& job) {
+std::shared_ptr<const std::vector<Transform*>> TransformAccessArray::BeginJob(
+    const std::shared_ptr<detail::TransformJobState>& job) {
   if (!_created) throw std::logic_error("the transform array is not created; build it from transforms first");
   if (auto pending = _job.lock(); pending && !pending->completed)
     throw std::logic_error(
         "a job over this transform array is still pending; call Complete() on its handle before scheduling another");
   if (!_hierarchyChecked) CheckHierarchy();
-  std::vector<Transform*> resolved;
-  resolved.reserve(_transforms.size());
-  for (const Ref<Transform>& ref : _transforms) resolved.push_back(ref.Get());
+  // A job that was completed gave its list back; one still referenced elsewhere keeps it.
+  if (!_resolved || _resolved.use_count() > 1) _resolved = std::make_shared<std::vector<Transform*>>();
+  std::vector<Transform*>& resolved = *_resolved;
+  const int count = Length();
+  resolved.resize(static_cast<size_t>(count));
+  const auto resolve = [this, &resolved](int begin, int end) {
+    for (int i = begin; i < end; ++i)
+      resolved[static_cast<size_t>(i)] = _transforms[static_cast<size_t>(i)].Get();
+  };
+  if (count < kParallelResolveCount) {
+    resolve(0, count);
+  } else {
+    // The main thread waits here, so the object table the handles are checked against cannot
+    // change while workers read it; on large arrays this check is the scheduler's main cost.
+    detail::PublishJob(job.get());
+    tbb::parallel_for(tbb::blocked_range<int>(0, count, 4096), [&](const tbb::blocked_range<int>& r) {
+      detail::AcquireJob(job.get());
+      resolve(r.begin(), r.end());
+      detail::PublishJob(job.get());
+    });
+    detail::AcquireJob(job.get());
+  }
   _job = job;
-  return resolved;
+  return _resolved;
 }
 
 }  // namespace engine

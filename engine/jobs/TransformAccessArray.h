@@ -53,8 +53,10 @@ public:
 
   // For the scheduler: checks that no job is pending, that no transform is listed twice or
   // together with one of its ancestors (a job would then race on it), and returns the entries
-  // resolved to live transforms (null for destroyed ones). Records the job as pending.
-  [[nodiscard]] std::vector<Transform*> BeginJob(const std::shared_ptr<detail::TransformJobState>& job);
+  // resolved to live transforms (null for destroyed ones). Records the job as pending. The
+  // list's storage is reused by the next job once the previous one released it.
+  [[nodiscard]] std::shared_ptr<const std::vector<Transform*>> BeginJob(
+      const std::shared_ptr<detail::TransformJobState>& job);
 
 private:
   void CheckNotBusy(const char* operation) const;
@@ -65,6 +67,7 @@ private:
   bool _created = false;
   mutable bool _hierarchyChecked = false;
   std::weak_ptr<detail::TransformJobState> _job;
+  std::shared_ptr<std::vector<Transform*>> _resolved;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@ JobHandle ScheduleRanges(TransformAccessArray& transforms, TransformRangeBody bo
     throw std::logic_error("transform jobs are scheduled from the main thread; post the work to it first");
   auto state = std::make_shared<TransformJobState>();
   state->transforms = transforms.BeginJob(state);
+  state->count = static_cast<int>(state->transforms->size());
   state->body = std::move(body);
   state->batchSize = transforms.BatchSize();
   state->frame = tracked ? Time::FrameCount() : 0;
@@ -35,12 +36,11 @@ JobHandle ScheduleRanges(TransformAccessArray& transforms, TransformRangeBody bo
     TransformJobState* job = pointer.Get();
     AcquireJob(job);
     try {
-      const int count = static_cast<int>(job->transforms.size());
-      tbb::parallel_for(tbb::blocked_range<int>(0, count, job->batchSize), [pointer](const tbb::blocked_range<int>& r) {
+      tbb::parallel_for(tbb::blocked_range<int>(0, job->count, job->batchSize), [pointer](const tbb::blocked_range<int>& r) {
         TransformJobState* item = pointer.Get();
         AcquireJob(item);
         try {
-          item->body(r.begin(), r.end(), std::span<Transform* const>(item->transforms));
+          item->body(r.begin(), r.end(), std::span<Transform* const>(*item->transforms));
         } catch (...) {
           // oneTBB carries the exception to the thread that started the loop.
           PublishJob(item);

@@ -34,18 +34,16 @@ void DemoAdNetwork::LoadInterstitial() {
   }
   if (_loading || _ready) return;
   _loading = true;
-  StartFill();
+  FillAsync(_options.fillDelayMs).Forget();
 }
 
-void DemoAdNetwork::StartFill() {
-  [](DemoAdNetwork* self, std::shared_ptr<bool> alive, int delayMs) -> Task<void> {
-    co_await Delay(delayMs);
-    if (!*alive) co_return;
-    self->_loading = false;
-    self->_ready = true;
-    self->InterstitialReady.Invoke();
-  }(this, _alive, _options.fillDelayMs)
-                                               .Forget();
+Task<void> DemoAdNetwork::FillAsync(int delayMs) {
+  std::shared_ptr<bool> alive = _alive;
+  co_await Delay(delayMs);
+  if (!*alive) co_return;
+  _loading = false;
+  _ready = true;
+  InterstitialReady.Invoke();
 }
 
 void DemoAdNetwork::ShowInterstitial() {
@@ -62,22 +60,22 @@ void DemoAdNetwork::ShowInterstitial() {
   Opened.Invoke();
   ShowSucceeded.Invoke();
   if (_options.windowed) {
-    StartCardTimer();
+    CloseCardAsync(Time::UnscaledTime() + _options.cardSeconds).Forget();
   } else {
     Closed.Invoke();
   }
 }
 
-void DemoAdNetwork::StartCardTimer() {
-  const double until = Time::UnscaledTime() + _options.cardSeconds;
-  // Unscaled, so a game that stops its clock while the card is up still gets it closed.
-  [](DemoAdNetwork* self, std::shared_ptr<bool> alive, double until) -> Task<void> {
-    co_await WaitUntilAsync([alive, until] { return !*alive || Time::UnscaledTime() >= until; });
-    if (!*alive) co_return;
-    self->_showingCard = false;
-    self->Closed.Invoke();
-  }(this, _alive, until)
-                                                 .Forget();
+Task<void> DemoAdNetwork::CloseCardAsync(double until) {
+  std::shared_ptr<bool> alive = _alive;
+  // Unscaled, so a game that stops its clock while the card is up still gets it closed. The
+  // awaitable is a named local: GCC 12 destroys non-trivial temporaries of a co_await
+  // expression twice.
+  auto closeTime = WaitUntilAsync([alive, until] { return !*alive || Time::UnscaledTime() >= until; });
+  co_await closeTime;
+  if (!*alive) co_return;
+  _showingCard = false;
+  Closed.Invoke();
 }
 
 std::string DemoAdNetwork::CardText() const {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/Task.h"
 
 namespace engine {
 
@@ -84,8 +85,10 @@ class DemoAdNetwork : public IAdNetwork {
   [[nodiscard]] bool IsPaused() const { return _paused; }
 
  private:
-  void StartFill();
-  void StartCardTimer();
+  // Member coroutines with trivially copyable parameters only: the object's liveness is checked
+  // through _alive after every suspension.
+  Task<void> FillAsync(int delayMs);
+  Task<void> CloseCardAsync(double until);
 
   DemoAdOptions _options;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

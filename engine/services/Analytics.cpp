@@ -12,7 +12,8 @@
 
 namespace engine {
 
-LocalAnalytics::LocalAnalytics(std::filesystem::path file, Clock clock) : _file(std::move(file)), _clock(std::move(clock)) {
+LocalAnalytics::LocalAnalytics(std::filesystem::path file, Clock clock)
+    : _file(std::move(file)), _clock(std::move(clock)) {
   if (!_clock) _clock = [] { return std::chrono::system_clock::now(); };
 }
 
@@ -38,7 +39,8 @@ void LocalAnalytics::Append(nlohmann::ordered_json line) {
   if (!out && !_warned) {
     // Once per run: a full disk would otherwise fill the log with the same line.
     _warned = true;
-    Log::Warning(fmt::format("analytics: cannot append to {}; reports are dropped until it is writable", _file.string()));
+    Log::Warning(
+        fmt::format("analytics: cannot append to {}; reports are dropped until it is writable", _file.string()));
   }
 }
 

@@ -14,7 +14,16 @@ namespace engine {
 
 // Where the application runs. This build always reports LinuxPlayer; the others exist so game
 // code can branch the way it was designed to.
-enum class RuntimePlatform { LinuxPlayer, LinuxEditor, WindowsPlayer, WindowsEditor, OSXPlayer, OSXEditor, Android, IPhonePlayer };
+enum class RuntimePlatform {
+  LinuxPlayer,
+  LinuxEditor,
+  WindowsPlayer,
+  WindowsEditor,
+  OSXPlayer,
+  OSXEditor,
+  Android,
+  IPhonePlayer
+};
 
 class IApplication {
  public:

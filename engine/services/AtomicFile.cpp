@@ -16,8 +16,8 @@ namespace engine {
 namespace {
 
 [[noreturn]] void Fail(const std::filesystem::path& file, std::string_view step, int error) {
-  throw std::runtime_error(
-      fmt::format("cannot write {} ({}: {}); check free space and permissions", file.string(), step, std::strerror(error)));
+  throw std::runtime_error(fmt::format("cannot write {} ({}: {}); check free space and permissions", file.string(),
+                                       step, std::strerror(error)));
 }
 
 }  // namespace

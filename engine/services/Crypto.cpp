@@ -16,8 +16,7 @@ std::string OpenSslCrypto::HmacSha256Hex(std::string_view key, std::string_view 
   static const unsigned char kEmpty = 0;
   const void* keyBytes = key.empty() ? static_cast<const void*>(&kEmpty) : key.data();
   const auto* bytes = data.empty() ? &kEmpty : reinterpret_cast<const unsigned char*>(data.data());
-  if (HMAC(EVP_sha256(), keyBytes, static_cast<int>(key.size()), bytes, data.size(), digest.data(), &length) ==
-      nullptr)
+  if (HMAC(EVP_sha256(), keyBytes, static_cast<int>(key.size()), bytes, data.size(), digest.data(), &length) == nullptr)
     throw std::runtime_error("HMAC-SHA-256 failed in libcrypto");
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;

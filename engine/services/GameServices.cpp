@@ -12,7 +12,10 @@ Task<void> LocalGameServices::InitializeAsync() {
   if (_state == ServicesInitializationState::Initialized) co_return;
   std::shared_ptr<bool> alive = _alive;
   if (_state == ServicesInitializationState::Initializing) {
-    co_await WaitUntilAsync([alive, this] { return !*alive || _state == ServicesInitializationState::Initialized; });
+    // A named awaitable: GCC 12 destroys non-trivial temporaries of a co_await expression twice.
+    auto initialized =
+        WaitUntilAsync([alive, this] { return !*alive || _state == ServicesInitializationState::Initialized; });
+    co_await initialized;
     co_return;
   }
   _state = ServicesInitializationState::Initializing;

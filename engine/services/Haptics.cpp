@@ -12,9 +12,9 @@
 namespace engine {
 
 std::string_view HapticPatternName(HapticPatterns pattern) {
-  static constexpr std::array<std::string_view, 9> kNames{"Selection",   "Success",      "Warning",
-                                                          "Failure",     "LightImpact",  "MediumImpact",
-                                                          "HeavyImpact", "RigidImpact",  "SoftImpact"};
+  static constexpr std::array<std::string_view, 9> kNames{"Selection",   "Success",     "Warning",
+                                                          "Failure",     "LightImpact", "MediumImpact",
+                                                          "HeavyImpact", "RigidImpact", "SoftImpact"};
   const auto index = static_cast<size_t>(pattern);
   if (index >= kNames.size())
     throw std::out_of_range(fmt::format("pattern: {} is not a HapticPatterns value", static_cast<int>(pattern)));

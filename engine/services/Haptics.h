@@ -11,7 +11,17 @@
 namespace engine {
 
 // The preset patterns of the haptics library.
-enum class HapticPatterns { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact };
+enum class HapticPatterns {
+  Selection,
+  Success,
+  Warning,
+  Failure,
+  LightImpact,
+  MediumImpact,
+  HeavyImpact,
+  RigidImpact,
+  SoftImpact
+};
 
 // The pattern's name ("LightImpact"); throws std::out_of_range naming "pattern" outside the enumeration.
 [[nodiscard]] std::string_view HapticPatternName(HapticPatterns pattern);

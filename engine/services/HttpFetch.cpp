@@ -45,7 +45,9 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-bool IsHttpUrl(std::string_view text) { return StartsWithIgnoreCase(text, "http://") || StartsWithIgnoreCase(text, "https://"); }
+bool IsHttpUrl(std::string_view text) {
+  return StartsWithIgnoreCase(text, "http://") || StartsWithIgnoreCase(text, "https://");
+}
 
 std::string HttpFetch(const HttpRequest& request) {
   if (!IsHttpUrl(request.url))
@@ -81,8 +83,7 @@ std::string HttpFetch(const HttpRequest& request) {
   if (body.tooLarge)
     throw std::runtime_error(fmt::format("{}: the response is larger than {} bytes", request.url, request.maxBytes));
   if (result != CURLE_OK)
-    throw std::runtime_error(
-        fmt::format("{}: {}", request.url, error[0] != '\0' ? error : curl_easy_strerror(result)));
+    throw std::runtime_error(fmt::format("{}: {}", request.url, error[0] != '\0' ? error : curl_easy_strerror(result)));
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status >= 300) throw std::runtime_error(fmt::format("{}: HTTP status {}", request.url, status));

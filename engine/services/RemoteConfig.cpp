@@ -108,7 +108,8 @@ std::string ReadTextFile(const std::filesystem::path& path) {
 nlohmann::json ParseObject(const std::string& text, std::string_view what) {
   nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded()) throw std::runtime_error(fmt::format("{}: not valid JSON", what));
-  if (!json.is_object()) throw std::runtime_error(fmt::format("{}: holds {}, not a JSON object", what, json.type_name()));
+  if (!json.is_object())
+    throw std::runtime_error(fmt::format("{}: holds {}, not a JSON object", what, json.type_name()));
   return json;
 }
 
@@ -158,6 +159,13 @@ FetchOutcome FetchOnWorker(const RemoteConfigOptions& options, const nlohmann::j
   return outcome;
 }
 
+struct FetchJob {
+  RemoteConfigOptions options;
+  nlohmann::json user;
+  nlohmann::json app;
+  FetchOutcome outcome;
+};
+
 void CheckAttributes(const nlohmann::json& j, std::string_view name) {
   if (!j.is_null() && !j.is_object())
     throw std::invalid_argument(fmt::format("{} must be a JSON object (or null), not {}", name, j.type_name()));
@@ -180,9 +188,14 @@ Task<void> LocalRemoteConfig::FetchConfigsAsync(nlohmann::json userAttributes, n
   CheckAttributes(userAttributes, "userAttributes");
   CheckAttributes(appAttributes, "appAttributes");
   std::shared_ptr<bool> alive = _alive;
-  RemoteConfigOptions options = _options;
-  FetchOutcome outcome = co_await RunOnThreadPool(
-      [options, user = std::move(userAttributes), app = std::move(appAttributes)] { return FetchOnWorker(options, user, app); });
+  // The worker's inputs and result live in one block owned by this frame; the worker touches
+  // nothing else, so the service may go away meanwhile. (No capturing lambda inside co_await:
+  // GCC 12 destroys non-trivial temporaries of a co_await expression twice.)
+  auto job = std::make_shared<FetchJob>(FetchJob{_options, std::move(userAttributes), std::move(appAttributes), {}});
+  co_await SwitchToThreadPool();
+  job->outcome = FetchOnWorker(job->options, job->user, job->app);
+  co_await SwitchToMainThread();
+  FetchOutcome& outcome = job->outcome;
   // Back on the main thread; the service may have been replaced while the worker ran.
   if (!*alive) co_return;
   _config = std::move(outcome.config);

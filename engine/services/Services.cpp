@@ -17,7 +17,7 @@ std::filesystem::path DataFile(const char* name) {
 RemoteConfigOptions DefaultRemoteConfig(const std::string& source) {
   RemoteConfigOptions options;
   const std::string& assetsDir = World::Current().Options().assetsDir;
-  options.source = !source.empty()    ? source
+  options.source = !source.empty()     ? source
                    : assetsDir.empty() ? std::string()
                                        : (std::filesystem::path(assetsDir) / "remote-config.json").string();
   options.cacheFile = DataFile("remote-config-cache.json");

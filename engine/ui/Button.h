@@ -18,7 +18,7 @@ struct ColorBlock {
 };
 
 class Button : public Behaviour, public IPointerClickHandler, public IPointerDownHandler, public IPointerUpHandler {
-public:
+ public:
   // Raised on each accepted click (persistent listeners first).
   SerialEvent<> onClick;
 
@@ -42,7 +42,7 @@ public:
   void OnEnable() override { ApplyTint(); }
   void OnDisable() override;
 
-private:
+ private:
   void ApplyTint();
   bool _interactable = true;
   bool _pressed = false;

@@ -10,7 +10,7 @@
 namespace engine::ui {
 
 class Canvas : public Behaviour {
-public:
+ public:
   [[nodiscard]] int sortingOrder() const { return _sortingOrder; }
   void SetSortingOrder(int v) { _sortingOrder = v; }
   // Screen pixels per canvas unit (from a CanvasScaler on the object, else 1).
@@ -28,7 +28,7 @@ public:
   void OnEnable() override;
   void OnDisable() override;
 
-private:
+ private:
   int _sortingOrder = 0;
   Vec2 _fittedScreen{-1.0f, -1.0f};
   float _fittedScale = -1.0f;

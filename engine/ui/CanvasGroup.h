@@ -16,7 +16,7 @@ struct GroupState {
 };
 
 class CanvasGroup : public Behaviour {
-public:
+ public:
   // Opacity 0..1 (clamped).
   [[nodiscard]] float alpha() const { return _alpha; }
   void SetAlpha(float v);
@@ -34,7 +34,7 @@ public:
   // The combined state at an object: its enabled groups and those of its ancestors.
   [[nodiscard]] static GroupState StateAt(const GameObject& object);
 
-private:
+ private:
   float _alpha = 1.0f;
   bool _interactable = true;
   bool _blocksRaycasts = true;

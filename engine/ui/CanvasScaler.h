@@ -9,7 +9,7 @@
 namespace engine::ui {
 
 class CanvasScaler : public Behaviour {
-public:
+ public:
   enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
   [[nodiscard]] ScaleMode uiScaleMode() const { return _mode; }
@@ -28,7 +28,7 @@ public:
   // Screen pixels per canvas unit for a screen of this size.
   [[nodiscard]] float ComputeScaleFactor(Vec2 screenSize) const;
 
-private:
+ private:
   ScaleMode _mode = ScaleMode::ConstantPixelSize;
   float _scaleFactor = 1.0f;
   Vec2 _referenceResolution{800.0f, 600.0f};

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiSystem.h"
@@ -50,9 +51,7 @@ void Execute(GameObject* target, Call call) {
 
 }  // namespace
 
-EventSystem* EventSystem::current() {
-  return World::HasCurrent() ? UiSystem::Current().CurrentEventSystem() : nullptr;
-}
+EventSystem* EventSystem::current() { return World::HasCurrent() ? UiSystem::Current().CurrentEventSystem() : nullptr; }
 
 void EventSystem::OnEnable() {
   UiSystem::Current().AddEventSystem(*this);

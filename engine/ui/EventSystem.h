@@ -14,7 +14,7 @@
 namespace engine::ui {
 
 class EventSystem : public Behaviour {
-public:
+ public:
   // The most recently enabled event system, or null.
   [[nodiscard]] static EventSystem* current();
 
@@ -35,10 +35,10 @@ public:
   void OnDisable() override;
   void Update() override { Process(); }
 
-private:
+ private:
   struct Pointer {
     PointerEventData data;
-    Ref<GameObject> pressHit;   // object hit at the press
+    Ref<GameObject> pressHit;  // object hit at the press
     Ref<GameObject> clickTarget;
     bool pressed = false;
   };

@@ -83,8 +83,8 @@ GlyphMetrics Font::Glyph(char32_t codePoint, float fontSize) const {
 }
 
 float Font::Kerning(char32_t left, char32_t right, float fontSize) const {
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&_impl->info, static_cast<int>(left),
-                                                          static_cast<int>(right))) *
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&_impl->info, static_cast<int>(left), static_cast<int>(right))) *
          Scale(fontSize);
 }
 
@@ -130,8 +130,8 @@ GlyphBitmap Font::Rasterize(char32_t codePoint, float fontSize) const {
   bitmap.yOffset = -y0;
   bitmap.coverage.assign(static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height), 0);
   if (!bitmap.coverage.empty()) {
-    stbtt_MakeGlyphBitmap(&_impl->info, bitmap.coverage.data(), bitmap.width, bitmap.height, bitmap.width, scale,
-                          scale, glyph);
+    stbtt_MakeGlyphBitmap(&_impl->info, bitmap.coverage.data(), bitmap.width, bitmap.height, bitmap.width, scale, scale,
+                          glyph);
   }
   return bitmap;
 }

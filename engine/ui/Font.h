@@ -16,9 +16,9 @@ namespace engine::ui {
 
 // A glyph's placement for a font size, in pixels with y up, relative to the pen on the baseline.
 struct GlyphMetrics {
-  int glyphIndex = 0;       // 0 when the font lacks the character (the "missing" glyph)
-  float advance = 0.0f;     // pen movement after the glyph
-  float xMin = 0.0f;        // bounding box of the drawn pixels
+  int glyphIndex = 0;    // 0 when the font lacks the character (the "missing" glyph)
+  float advance = 0.0f;  // pen movement after the glyph
+  float xMin = 0.0f;     // bounding box of the drawn pixels
   float yMin = 0.0f;
   float xMax = 0.0f;
   float yMax = 0.0f;
@@ -34,7 +34,7 @@ struct GlyphBitmap {
 };
 
 class Font {
-public:
+ public:
   // Name of the font every Text uses unless given another.
   static constexpr std::string_view kDefaultName = "DejaVuSans";
 
@@ -66,7 +66,7 @@ public:
   [[nodiscard]] float LineWidth(std::u32string_view line, float fontSize) const;
   [[nodiscard]] GlyphBitmap Rasterize(char32_t codePoint, float fontSize) const;
 
-private:
+ private:
   struct Impl;
   [[nodiscard]] float Scale(float fontSize) const;
   std::string _name;

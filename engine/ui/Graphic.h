@@ -12,7 +12,7 @@ namespace engine::ui {
 class Canvas;
 
 class Graphic : public Behaviour {
-public:
+ public:
   [[nodiscard]] const Color& color() const { return _color; }
   virtual void SetColor(const Color& c) { _color = c; }
   // Whether pointer hits stop at this graphic.
@@ -28,7 +28,7 @@ public:
   // Whether a screen point hits this graphic; by default anywhere inside its rect.
   [[nodiscard]] virtual bool Raycast(Vec2 screenPoint) const;
 
-private:
+ private:
   Color _color = Color::White();
   Color _tint = Color::White();
   bool _raycastTarget = true;

@@ -20,7 +20,7 @@ struct GuiLabel {
 };
 
 class GuiLabels {
-public:
+ public:
   // Queues a label for this frame (drawn with the default font, upper-left aligned).
   static void Label(const Rect& rect, std::string text, int fontSize = 14, const Color& color = Color::White());
   // The labels queued so far this frame, in call order.

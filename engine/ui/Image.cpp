@@ -37,7 +37,8 @@ Vec2 EdgePoint(const Rect& r, float angle) {
 void Image::SetFillOrigin(int origin) {
   const int limit = _fillMethod == FillMethod::Radial360 ? 3 : 1;
   if (origin < 0 || origin > limit) {
-    throw std::out_of_range(fmt::format("fillOrigin: {} is not an origin of this fill method; use 0..{}", origin, limit));
+    throw std::out_of_range(
+        fmt::format("fillOrigin: {} is not an origin of this fill method; use 0..{}", origin, limit));
   }
   _fillOrigin = origin;
 }
@@ -99,29 +100,26 @@ std::vector<UiVertex> Image::BuildMesh() const {
     return out;
   }
   // Radial: a fan from the centre, starting towards the origin side and sweeping fillAmount
-  // of a turn; the rect's corners are added as breakpoints so the outline follows its edges.
+  // of a turn. Angles are measured in the unit square stretched over the rect (as the fill
+  // looks on a square sprite), so the filled share of the area equals fillAmount; the
+  // square's corners are breakpoints so the outline follows the edges.
   constexpr std::array<float, 4> kStart = {-kTau / 4, 0.0f, kTau / 4, kTau / 2};  // bottom, right, top, left
   const float start = kStart[static_cast<size_t>(_fillOrigin)];
   const float sign = _fillClockwise ? -1.0f : 1.0f;
   const float sweep = _fillAmount * kTau;
   std::vector<float> steps{0.0f};
-  const Vec2 half = pos.Size() * 0.5f;
-  const std::array<float, 4> corners = {std::atan2(half.y, half.x), std::atan2(half.y, -half.x),
-                                        std::atan2(-half.y, -half.x), std::atan2(-half.y, half.x)};
-  for (float c : corners) {
-    float along = std::fmod((c - start) * sign + 2 * kTau, kTau);
+  for (float corner : {kTau / 8, 3 * kTau / 8, 5 * kTau / 8, 7 * kTau / 8}) {
+    const float along = std::fmod((corner - start) * sign + 2 * kTau, kTau);
     if (along > 0.0f && along < sweep) steps.push_back(along);
   }
   steps.push_back(sweep);
   std::sort(steps.begin(), steps.end());
-  auto vertex = [&](Vec2 p) {
-    const Vec2 f = (p - pos.Position()) / pos.Size();
-    return UiVertex{p, uv.Position() + f * uv.Size()};
-  };
-  const UiVertex centre = vertex(pos.Center());
+  const Rect unit{0, 0, 1, 1};
+  auto vertex = [&](Vec2 f) { return UiVertex{pos.Position() + f * pos.Size(), uv.Position() + f * uv.Size()}; };
+  const UiVertex centre = vertex(unit.Center());
   for (size_t i = 0; i + 1 < steps.size(); ++i) {
-    const UiVertex a = vertex(EdgePoint(pos, start + sign * steps[i]));
-    const UiVertex b = vertex(EdgePoint(pos, start + sign * steps[i + 1]));
+    const UiVertex a = vertex(EdgePoint(unit, start + sign * steps[i]));
+    const UiVertex b = vertex(EdgePoint(unit, start + sign * steps[i + 1]));
     out.insert(out.end(), {centre, a, b});
   }
   return out;

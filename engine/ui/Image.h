@@ -18,7 +18,7 @@ struct UiVertex {
 };
 
 class Image : public Graphic {
-public:
+ public:
   enum class Type { Simple = 0, Filled = 3 };
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
   // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0 bottom,
@@ -41,7 +41,8 @@ public:
   // Shown fraction, clamped to 0..1 (NaN reads as 0).
   [[nodiscard]] float fillAmount() const { return _fillAmount; }
   void SetFillAmount(float v);
-  // Keep the sprite's aspect ratio inside the rect (centred, as large as fits).
+  // Keep the sprite's aspect ratio inside the rect: as large as fits, the spare room split
+  // by the pivot (centred for a centred pivot).
   [[nodiscard]] bool preserveAspect() const { return _preserveAspect; }
   void SetPreserveAspect(bool v) { _preserveAspect = v; }
   // Resizes the rect to the sprite's pixel size.
@@ -52,7 +53,7 @@ public:
   // Triangles (three vertices each) to draw, in local space; empty when nothing shows.
   [[nodiscard]] std::vector<UiVertex> BuildMesh() const;
 
-private:
+ private:
   std::shared_ptr<Sprite> _sprite;
   Type _type = Type::Simple;
   FillMethod _fillMethod = FillMethod::Radial360;

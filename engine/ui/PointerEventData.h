@@ -25,7 +25,7 @@ struct RaycastResult {
 enum class InputButton { Left = 0, Right = 1, Middle = 2 };
 
 class PointerEventData {
-public:
+ public:
   // Pointer ids: -1 left mouse button (the default pointer), -2 right, -3 middle.
   int pointerId = -1;
   InputButton button = InputButton::Left;
@@ -46,7 +46,7 @@ public:
   [[nodiscard]] bool used() const { return _used; }
   void Reset() { _used = false; }
 
-private:
+ private:
   bool _used = false;
 };
 

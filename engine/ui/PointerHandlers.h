@@ -9,38 +9,38 @@
 namespace engine::ui {
 
 class IPointerDownHandler {
-public:
+ public:
   virtual ~IPointerDownHandler() = default;
   virtual void OnPointerDown(PointerEventData& eventData) = 0;
 };
 
 class IPointerUpHandler {
-public:
+ public:
   virtual ~IPointerUpHandler() = default;
   virtual void OnPointerUp(PointerEventData& eventData) = 0;
 };
 
 // A press and a release over the same handler without a drag in between.
 class IPointerClickHandler {
-public:
+ public:
   virtual ~IPointerClickHandler() = default;
   virtual void OnPointerClick(PointerEventData& eventData) = 0;
 };
 
 class IBeginDragHandler {
-public:
+ public:
   virtual ~IBeginDragHandler() = default;
   virtual void OnBeginDrag(PointerEventData& eventData) = 0;
 };
 
 class IDragHandler {
-public:
+ public:
   virtual ~IDragHandler() = default;
   virtual void OnDrag(PointerEventData& eventData) = 0;
 };
 
 class IEndDragHandler {
-public:
+ public:
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& eventData) = 0;
 };

@@ -17,8 +17,7 @@ void CollectAnchored(RectTransform& rt, std::vector<std::pair<RectTransform*, Ve
 
 }  // namespace
 
-template <class Change>
-void RectTransform::Relayout(Change&& change) {
+void RectTransform::Relayout(const std::function<void()>& change) {
   std::vector<std::pair<RectTransform*, Vec2>> anchored;
   CollectAnchored(*this, anchored);
   change();

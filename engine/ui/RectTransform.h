@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "engine/core/Transform.h"
 #include "engine/math/Glm.h"
@@ -14,7 +15,7 @@
 namespace engine::ui {
 
 class RectTransform : public Transform {
-public:
+ public:
   enum class Axis { Horizontal = 0, Vertical = 1 };
 
   // Anchors: corners of the parent's rect (0..1 each) the rect's corners follow.
@@ -52,14 +53,13 @@ public:
   // RectTransform (or there is none).
   [[nodiscard]] Rect ParentRect() const;
 
-private:
+ private:
   friend class Canvas;
   // Where the anchored position is measured from, in the parent's local space.
   [[nodiscard]] Vec2 AnchorReference() const;
   // Applies a change to this rect's layout while every rect below it (and this one) keeps
   // its anchored position, as anchored layouts do.
-  template <class Change>
-  void Relayout(Change&& change);
+  void Relayout(const std::function<void()>& change);
 
   Vec2 _anchorMin{0.5f, 0.5f};
   Vec2 _anchorMax{0.5f, 0.5f};

@@ -13,7 +13,7 @@ class Camera;
 namespace engine::ui {
 
 class RectTransformUtility {
-public:
+ public:
   // The point of the rect's plane under the screen point, in the rect's local space. False
   // (and `local` untouched) when the plane is seen edge-on.
   [[nodiscard]] static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint,

@@ -12,9 +12,11 @@
 
 namespace engine::ui {
 
-Sprite::Sprite(std::string name, std::shared_ptr<Texture2D> texture, const Rect& rect, Vec2 pivot,
-               float pixelsPerUnit)
-    : Object(std::move(name)), _texture(std::move(texture)), _rect(rect), _pivot(pivot),
+Sprite::Sprite(std::string name, std::shared_ptr<Texture2D> texture, const Rect& rect, Vec2 pivot, float pixelsPerUnit)
+    : Object(std::move(name)),
+      _texture(std::move(texture)),
+      _rect(rect),
+      _pivot(pivot),
       _pixelsPerUnit(pixelsPerUnit) {}
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Rect& rect, Vec2 pivot,
@@ -37,7 +39,8 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
       std::filesystem::path(World::Current().Options().assetsDir) / "sprites" / (name + ".png");
   auto texture = std::make_shared<Texture2D>(1, 1, name);
   texture->LoadImageFile(path.string());
-  auto sprite = Create(texture, Rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())});
+  auto sprite =
+      Create(texture, Rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())});
   ui.CacheSprite(name, sprite);
   return sprite;
 }

@@ -12,7 +12,7 @@
 namespace engine::ui {
 
 class Sprite : public Object {
-public:
+ public:
   // A sprite over `rect` (texture pixels, origin bottom-left) with a pivot in 0..1 of the rect.
   // A rect outside the texture is an out-of-range error; a null texture an invalid-argument one.
   [[nodiscard]] static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Rect& rect,
@@ -29,7 +29,7 @@ public:
   // The rect in texture coordinates (0..1), for drawing.
   [[nodiscard]] Rect uvRect() const;
 
-private:
+ private:
   std::shared_ptr<Texture2D> _texture;
   Rect _rect;
   Vec2 _pivot;

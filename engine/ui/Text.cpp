@@ -52,8 +52,8 @@ std::vector<PlacedGlyph> Text::Layout() const {
     for (size_t i = 0; i < line.size(); ++i) {
       const GlyphMetrics g = f.Glyph(line[i], size);
       if (g.xMax > g.xMin && g.yMax > g.yMin) {
-        out.push_back({line[i], g.glyphIndex,
-                       Rect::MinMax(pen + g.xMin, baseline + g.yMin, pen + g.xMax, baseline + g.yMax)});
+        out.push_back(
+            {line[i], g.glyphIndex, Rect::MinMax(pen + g.xMin, baseline + g.yMin, pen + g.xMax, baseline + g.yMax)});
       }
       pen += g.advance;
       if (i + 1 < line.size()) pen += f.Kerning(line[i], line[i + 1], size);

@@ -13,9 +13,15 @@
 namespace engine::ui {
 
 enum class TextAnchor {
-  UpperLeft = 0, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft = 0,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
 // One glyph placed in the text's local space (the box of its pixels, y up).
@@ -26,7 +32,7 @@ struct PlacedGlyph {
 };
 
 class Text : public Graphic {
-public:
+ public:
   Text();
 
   [[nodiscard]] const std::string& text() const { return _text; }
@@ -50,7 +56,7 @@ public:
   // Glyph boxes in local space, aligned in the rect (text may overflow it).
   [[nodiscard]] std::vector<PlacedGlyph> Layout() const;
 
-private:
+ private:
   std::string _text;
   mutable std::shared_ptr<Font> _font;
   int _fontSize = 14;

@@ -10,7 +10,7 @@
 namespace engine::ui {
 
 class UiObject {
-public:
+ public:
   // Creates an active object with a RectTransform, under `parent` (keeping local values) or
   // at the top of the active scene.
   static GameObject& Create(std::string name, Transform* parent = nullptr);

@@ -25,15 +25,15 @@ class Sprite;
 // One graphic to draw. The backend draws items in list order (back to front) and reads the
 // graphic's own data (Image::BuildMesh and sprite, Text::Layout and font).
 struct UiDrawItem {
-  Graphic* graphic = nullptr;       // valid until the end of the frame
-  Color color;                      // graphic colour x tint x canvas-group alpha
-  std::array<Vec3, 4> corners{};    // world corners = screen pixels (bottom-left, top-left, top-right, bottom-right)
+  Graphic* graphic = nullptr;     // valid until the end of the frame
+  Color color;                    // graphic colour x tint x canvas-group alpha
+  std::array<Vec3, 4> corners{};  // world corners = screen pixels (bottom-left, top-left, top-right, bottom-right)
   int sortingOrder = 0;
   int depth = 0;
 };
 
 class UiSystem final : public WorldSystem {
-public:
+ public:
   // The current world's UI system (created on first use).
   [[nodiscard]] static UiSystem& Current();
 
@@ -67,7 +67,7 @@ public:
   // Labels live for one frame.
   void OnFrameEnd() override { _labels.clear(); }
 
-private:
+ private:
   template <class F>
   void Walk(F&& visit);
 

@@ -75,7 +75,8 @@ class WavReaderTest : public testing::TestWorld {
 
   std::filesystem::path Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     auto path = dir / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
 };
@@ -102,7 +103,8 @@ TEST_F(WavReaderTest, Loads32BitFloatMono) {
   }
   auto clip = AudioClip::FromWav("float", MakeWav({.encoding = 3, .channels = 1, .rate = 48000, .bits = 32}, data));
   EXPECT_EQ(clip->Channels(), 1);
-  EXPECT_EQ(std::vector<float>(clip->Samples().begin(), clip->Samples().end()), (std::vector<float>{0.25f, -0.75f, 1.0f}));
+  EXPECT_EQ(std::vector<float>(clip->Samples().begin(), clip->Samples().end()),
+            (std::vector<float>{0.25f, -0.75f, 1.0f}));
 }
 
 struct MalformedCase {
@@ -112,9 +114,8 @@ struct MalformedCase {
 };
 
 std::vector<uint8_t> Truncated(size_t drop) {
-  auto full = MakeWav({}, Pcm16({1, 2, 3, 4, 5, 6}));
-  full.resize(full.size() - drop);
-  return full;
+  const auto full = MakeWav({}, Pcm16({1, 2, 3, 4, 5, 6}));
+  return {full.begin(), full.end() - static_cast<std::ptrdiff_t>(drop)};
 }
 
 TEST_F(WavReaderTest, MalformedImagesFailWithAReason) {

@@ -1,0 +1,10 @@
+// The executable's backend choice. Depends on engine/backend. Main thread.
+#include "app/Backend.h"
+
+namespace app {
+
+std::unique_ptr<engine::Backend> ChooseBackend(const Options& options) {
+  return engine::CreateBackend({.headless = options.headless, .offscreenRendering = !options.screenshot.empty()});
+}
+
+}  // namespace app

@@ -1,0 +1,53 @@
+// Builders of the splash and level scenes and registration of the packet asset types.
+// Depends on core/startup (loader, packets), core/settings (scene name), core/ui (splash
+// view) and the engine's camera and UI text. Main thread only.
+#include "content/startup/StartupContent.h"
+
+#include <string>
+
+#include "core/settings/VornGameSettingsSo.h"
+#include "core/startup/VornLoader.h"
+#include "core/startup/VornPacket.h"
+#include "core/startup/VornPacketLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiObject.h"
+
+namespace content {
+namespace {
+
+void BuildSplashScene(engine::Scene) {
+  engine::GameObject& cameraObject = engine::GameObject::Create("SplashCamera");
+  cameraObject.SetTag(engine::Camera::kMainCameraTag);
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
+
+  engine::GameObject& canvasObject = engine::ui::UiObject::Create("SplashCanvas");
+  canvasObject.AddComponent<engine::Canvas>();
+  engine::GameObject& statusObject = engine::ui::UiObject::Create("StatusText", &canvasObject.transform());
+  auto& status = statusObject.AddComponent<engine::Text>();
+  status.SetText("");
+
+  engine::GameObject& loaderObject = engine::GameObject::Create("VornLoader");
+  auto& loader = loaderObject.AddComponent<vorn::VornLoader>();
+  loader.coreCamera = &camera;
+  loader.packetLoader = engine::Resources::Load<vorn::VornPacketLoader>(std::string(kPacketLoaderAsset));
+}
+
+void BuildLevelScene(engine::Scene) { engine::GameObject::Create(std::string(kLevelMarker)); }
+
+}  // namespace
+
+void RegisterStartupContent() {
+  engine::Resources::RegisterType<vorn::VornPacketLoader>();
+  engine::Resources::RegisterType<vorn::LoadPacketBundle>();
+  engine::SceneRegistry::Register(std::string(vorn::VornGameSettingsSo::SplashScreenSceneName), "Vorn/Scenes/",
+                                  BuildSplashScene);
+  engine::SceneRegistry::Register(std::string(kLevelScene), "Scenes/", BuildLevelScene);
+}
+
+}  // namespace content

@@ -1,0 +1,191 @@
+// Tests of the start-up loader: the state walk, its waits, the lists, the save self-test,
+// the packet step, the hand-over and the clean-up of the splash.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/settings/VornGameSettings.h"
+#include "core/startup/VornGameCore.h"
+#include "core/startup/VornLoader.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
+#include "tests/core/startup/StartupBoot.h"
+#include "tests/core/support/FrameworkTestWorld.h"
+
+namespace vorn {
+namespace {
+
+const std::string kSplash(VornGameSettingsSo::SplashScreenSceneName);
+
+class VornLoaderTest : public testing::FrameworkTestWorld {
+ protected:
+  VornLoaderTest() { engine::Log::SetMinLevel(engine::LogLevel::Debug); }
+  ~VornLoaderTest() override { engine::Log::SetMinLevel(engine::LogLevel::Info); }
+
+  VornLoader* Loader() const { return world->FindObjectOfType<VornLoader>(); }
+  bool SplashOpen() const { return engine::SceneManager::GetSceneByName(kSplash).IsLoaded(); }
+  void StepUntilSplashGone(int limit = 300) {
+    for (int i = 0; i < limit && SplashOpen(); ++i) Step();
+  }
+};
+
+TEST_F(VornLoaderTest, WalksEveryStateInOrderAndRemovesTheSplash) {
+  engine::ScopedLogCapture capture;
+  testing::BootFramework();
+  Step(2);
+  ASSERT_NE(Loader(), nullptr);
+  StepUntilSplashGone();
+  const std::vector<std::string> expected = {"LoadingSaveLoad",        "LoadingAnalytics",
+                                             "LoadingDebugUi",         "LoadingAdditionalSystems",
+                                             "LoadingExternalPackages", "LoadedCore",
+                                             "LoadedGame"};
+  EXPECT_EQ(testing::LoggedLoaderStates(*capture), expected);
+  EXPECT_FALSE(SplashOpen());
+  EXPECT_EQ(VornGameCore::State(), CoreState::LoadedAllSystems);
+  EXPECT_EQ(world->FindObjectOfType<engine::Camera>(), nullptr);
+  // Without a packet loader the status listeners hear one text.
+  EXPECT_EQ(testing::SplashStandIn::texts, std::vector<std::string>{"Загрузка..."});
+}
+
+TEST_F(VornLoaderTest, NothingHappensWhileTheSettingsAssetIsMissing) {
+  engine::Resources::Add("VornGameSettings", nullptr);
+  engine::ScopedLogCapture capture;
+  testing::BootFramework();
+  Step(30);
+  EXPECT_TRUE(capture->Contains(engine::LogLevel::Error,
+                                "<color=red>[VornGameSettings] VornSettings Not Loaded == null</color>"));
+  ASSERT_NE(Loader(), nullptr);
+  EXPECT_EQ(Loader()->State(), VornLoaderState::Unknown);
+  EXPECT_TRUE(testing::LoggedLoaderStates(*capture).empty());
+}
+
+TEST_F(VornLoaderTest, NothingHappensBeforeTheCoreWaitsForSystems) {
+  testing::BootFramework();
+  VornLoader* loader = Loader();
+  ASSERT_NE(loader, nullptr);
+  auto* camera = world->FindObjectOfType<engine::Camera>();
+  const engine::Color before = camera->backgroundColor();
+  // The core is already LoadedWaitSystems after boot; a second loader copied into a world
+  // whose core moved on never starts.
+  VornGameCore::SetLoadedAllSystems();
+  Step(20);
+  EXPECT_EQ(loader->State(), VornLoaderState::Unknown);
+  EXPECT_EQ(camera->backgroundColor().r, before.r);
+  EXPECT_EQ(camera->backgroundColor().a, before.a);
+}
+
+TEST_F(VornLoaderTest, TheLaunchCounterCountsEachRun) {
+  testing::BootFramework();
+  StepUntilSplashGone();
+  EXPECT_EQ(engine::Prefs::GetInt("Vorn_load_i", 0), 1);
+  MakeWorld();
+  testing::BootFramework();
+  StepUntilSplashGone();
+  EXPECT_EQ(engine::Prefs::GetInt("Vorn_load_i", 0), 2);
+}
+
+TEST_F(VornLoaderTest, AThrowingFirstPriorityActionIsLoggedAndTheRestRunInTheSameFrame) {
+  std::vector<int> frames;
+  VornLoader::SystemsInitializeFuncListFirstPriority->push_back([&] { frames.push_back(engine::Time::FrameCount()); });
+  VornLoader::SystemsInitializeFuncListFirstPriority->push_back([] { throw std::runtime_error("action failed"); });
+  VornLoader::SystemsInitializeFuncListFirstPriority->push_back([&] { frames.push_back(engine::Time::FrameCount()); });
+  VornLoader::SystemsInitializeFuncList->push_back([&] { frames.push_back(engine::Time::FrameCount()); });
+  VornLoader::SystemsInitializeFuncListLastPriority->push_back([&] { frames.push_back(engine::Time::FrameCount()); });
+  VornLoader::SystemsInitializeFuncListInGameSystems.push_back([] { throw std::logic_error("in-game failed"); });
+  VornLoader::SystemsInitializeFuncListInGameSystems.push_back([&] { frames.push_back(engine::Time::FrameCount()); });
+  engine::ScopedLogCapture capture;
+  testing::BootFramework();
+  StepUntilSplashGone();
+  EXPECT_TRUE(capture->Contains(engine::LogLevel::Exception, "action failed"));
+  EXPECT_TRUE(capture->Contains(engine::LogLevel::Exception, "in-game failed"));
+  ASSERT_EQ(frames.size(), 5u);
+  EXPECT_EQ(frames[0], frames[1]);
+  EXPECT_EQ(frames[2], frames[1] + 1);
+  EXPECT_EQ(frames[3], frames[2] + 1);
+  EXPECT_EQ(frames[4], frames[3] + 1);
+  EXPECT_FALSE(SplashOpen());
+}
+
+TEST_F(VornLoaderTest, AfterAnalyticsActionsRunWithTheSaveTest) {
+  int saved = -1;
+  VornLoader::AfterAnalyticsInitializeFuncList.push_back([&] { saved = engine::Prefs::GetInt("Vorn_load_i", 0); });
+  testing::BootFramework();
+  StepUntilSplashGone();
+  EXPECT_EQ(saved, 1);
+}
+
+TEST_F(VornLoaderTest, TheStartGameDelegateHoldsTheSplashUntilItCallsBack) {
+  VornLoader::Action continuation;
+  VornLoader::GameStartActionAfterLoadCores = [&](VornLoader::Action next) { continuation = std::move(next); };
+  testing::BootFramework();
+  Step(120);
+  ASSERT_TRUE(continuation);
+  EXPECT_TRUE(SplashOpen());
+  EXPECT_EQ(Loader()->State(), VornLoaderState::LoadedCore);
+  EXPECT_NE(world->FindObjectOfType<engine::Camera>(), nullptr);
+  continuation();
+  StepUntilSplashGone();
+  EXPECT_FALSE(SplashOpen());
+}
+
+TEST_F(VornLoaderTest, TheSplashStaysAtLeastATenthOfASecond) {
+  // The real clock barely moves in a test, so the whole minimum is waited in game time.
+  testing::BootFramework();
+  double loadedGameAt = -1;
+  double unloadedAt = -1;
+  for (int i = 0; i < 300 && unloadedAt < 0; ++i) {
+    Step();
+    VornLoader* loader = Loader();
+    if (loadedGameAt < 0 && loader != nullptr && loader->State() == VornLoaderState::LoadedGame)
+      loadedGameAt = engine::Time::CurrentTime();
+    if (!SplashOpen()) unloadedAt = engine::Time::CurrentTime();
+  }
+  ASSERT_GE(loadedGameAt, 0);
+  ASSERT_GE(unloadedAt, 0);
+  EXPECT_GE(unloadedAt - loadedGameAt, 0.09);
+}
+
+TEST_F(VornLoaderTest, ADestroyedLoaderTakesFourListsAndKeepsTheOthers) {
+  VornLoader::AfterAnalyticsInitializeFuncList.push_back([] {});
+  VornLoader::SystemsInitializeFuncListInGameSystems.push_back([] {});
+  VornLoader::GameStartActionAfterLoadCores = [](VornLoader::Action next) { next(); };
+  testing::BootFramework();
+  VornLoader::AfterAnalyticsInitializeFuncList.clear();
+  VornLoader::AfterAnalyticsInitializeFuncList.push_back([] {});
+  engine::Destroy(Loader()->gameObject());
+  Step();
+  EXPECT_FALSE(VornLoader::SystemsInitializeFuncListFirstPriority.has_value());
+  EXPECT_FALSE(VornLoader::SystemsInitializeFuncList.has_value());
+  EXPECT_FALSE(VornLoader::UpdateStateLoaderFuncList.has_value());
+  EXPECT_FALSE(VornLoader::SystemsInitializeFuncListLastPriority.has_value());
+  EXPECT_EQ(VornLoader::AfterAnalyticsInitializeFuncList.size(), 1u);
+  EXPECT_EQ(VornLoader::SystemsInitializeFuncListInGameSystems.size(), 1u);
+  EXPECT_TRUE(VornLoader::GameStartActionAfterLoadCores);
+}
+
+TEST_F(VornLoaderTest, PacketTextsReachTheSplashAndThePacketEndMovesOn) {
+  auto packets = std::make_shared<VornPacketLoader>();
+  packets->enabledFeedback = false;
+  testing::BootFramework({.packetLoader = packets});
+  StepUntilSplashGone();
+  EXPECT_EQ(testing::SplashStandIn::texts,
+            (std::vector<std::string>{"Проверка обновлений...", "Актуальная версия клиента!"}));
+  EXPECT_FALSE(SplashOpen());
+  EXPECT_EQ(packets->allPacketLoaded.ListenerCount(), 0);
+}
+
+TEST_F(VornLoaderTest, WithoutTheSplashViewTheLoaderWaitsInTheDebugStep) {
+  testing::BootFramework({.withView = false});
+  Step(60);
+  ASSERT_NE(Loader(), nullptr);
+  EXPECT_EQ(Loader()->State(), VornLoaderState::LoadingDebugUi);
+  VornGameSettings::Instance()->SetSplashScreenLoaded(true);
+  Step(6);
+  EXPECT_GT(static_cast<int>(Loader()->State()), static_cast<int>(VornLoaderState::LoadingDebugUi));
+}
+
+}  // namespace
+}  // namespace vorn

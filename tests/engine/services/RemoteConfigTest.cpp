@@ -1,0 +1,157 @@
+// Tests of the local remote configuration: the origin of each completion (default, cached,
+// remote), the cache written atomically, main-thread delivery, and the typed getters.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/World.h"
+#include "engine/services/FakeServices.h"
+#include "engine/services/RemoteConfig.h"
+#include "tests/support/TestWorld.h"
+
+namespace engine {
+namespace {
+
+class RemoteConfigTest : public testing::TestWorld {
+ protected:
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      (std::string("remote-config-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path cache = dir / "data" / "remote-config-cache.json";
+
+  void SetUp() override {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+  }
+
+  // Fetches and steps frames until the completion arrived; returns what FetchCompleted carried.
+  ConfigResponse Fetch(IRemoteConfig& config) {
+    std::vector<ConfigResponse> seen;
+    bool onMain = false;
+    auto token = config.FetchCompleted.Add([&](const ConfigResponse& r) {
+      seen.push_back(r);
+      onMain = World::IsMainThread();
+    });
+    Task<void> task = config.FetchConfigsAsync(nlohmann::json::object(), nlohmann::json::object());
+    for (int i = 0; i < 2000 && !task.IsCompleted(); ++i) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    config.FetchCompleted.Remove(token);
+    EXPECT_TRUE(task.IsCompleted());
+    task.GetResult();
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(onMain) << "FetchCompleted must be raised on the main thread";
+    return seen.empty() ? ConfigResponse{} : seen.front();
+  }
+};
+
+TEST_F(RemoteConfigTest, NoSourceAndNoCacheGivesDefaultAndEmptyConfig) {
+  LocalRemoteConfig config({.source = "", .cacheFile = cache});
+  ConfigResponse r = Fetch(config);
+  EXPECT_EQ(r.origin, ConfigOrigin::Default);
+  EXPECT_EQ(r.status, ConfigRequestStatus::Failed);
+  EXPECT_TRUE(config.GetKeys().empty());
+  EXPECT_FALSE(std::filesystem::exists(cache));
+}
+
+TEST_F(RemoteConfigTest, GoodLocalSourceGivesRemoteAndWritesTheCache) {
+  WriteText(dir / "source.json", R"({"AdsShow": true, "CooldownAdsShow": 45})");
+  LocalRemoteConfig config({.source = (dir / "source.json").string(), .cacheFile = cache});
+  ConfigResponse r = Fetch(config);
+  EXPECT_EQ(r.origin, ConfigOrigin::Remote);
+  EXPECT_EQ(r.status, ConfigRequestStatus::Success);
+  EXPECT_EQ(config.GetInt("CooldownAdsShow", 0), 45);
+  ASSERT_TRUE(std::filesystem::exists(cache));
+  std::ifstream in(cache);
+  EXPECT_EQ(nlohmann::json::parse(in), nlohmann::json::parse(R"({"AdsShow": true, "CooldownAdsShow": 45})"));
+  // Only the cache is left in its folder: the temporary file was renamed over it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cache.parent_path()), {}), 1);
+}
+
+TEST_F(RemoteConfigTest, UnusableSourceFallsBackToTheCacheOrToDefaults) {
+  struct Case {
+    const char* label;
+    const char* sourceText;  // null: the file does not exist
+    const char* cacheText;   // null: no cache
+    ConfigOrigin origin;
+    int cooldown;
+  };
+  const Case cases[] = {
+      {"missing source, cache", nullptr, R"({"CooldownAdsShow": 30})", ConfigOrigin::Cached, 30},
+      {"malformed source, cache", "{not json", R"({"CooldownAdsShow": 30})", ConfigOrigin::Cached, 30},
+      {"array source, cache", "[1, 2]", R"({"CooldownAdsShow": 30})", ConfigOrigin::Cached, 30},
+      {"missing source, broken cache", nullptr, "garbage", ConfigOrigin::Default, -1},
+      {"malformed source, no cache", "{", nullptr, ConfigOrigin::Default, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(dir);
+    if (c.sourceText != nullptr) WriteText(dir / "source.json", c.sourceText);
+    if (c.cacheText != nullptr) WriteText(cache, c.cacheText);
+    LocalRemoteConfig config({.source = (dir / "source.json").string(), .cacheFile = cache});
+    ConfigResponse r = Fetch(config);
+    EXPECT_EQ(r.origin, c.origin);
+    EXPECT_EQ(r.status, ConfigRequestStatus::Failed);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(config.GetInt("CooldownAdsShow", -1), c.cooldown);
+    if (c.cacheText != nullptr) {
+      std::ifstream in(cache);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.cacheText) << "a failed fetch keeps the cache";
+    }
+  }
+}
+
+TEST_F(RemoteConfigTest, OnlyHttpSchemesAreAcceptedAsUrls) {
+  EXPECT_THROW(LocalRemoteConfig({.source = "ftp://example.org/c.json"}), std::invalid_argument);
+  EXPECT_THROW(LocalRemoteConfig({.source = "file:///etc/passwd"}), std::invalid_argument);
+  EXPECT_NO_THROW(LocalRemoteConfig({.source = "HTTPS://example.org/c.json"}));
+  LocalRemoteConfig config({});
+  EXPECT_THROW(config.FetchConfigsAsync(nlohmann::json::array(), {}).GetResult(), std::invalid_argument);
+}
+
+TEST_F(RemoteConfigTest, TypedGettersGiveDefaultsForOtherTypes) {
+  FakeRemoteConfig config;
+  config.config = nlohmann::json::parse(R"({
+    "int": 7, "float": 2.5, "bool": true, "text": "hi", "big": 5000000000, "obj": {"a": [1, 2]}, "neg": -3
+  })");
+  EXPECT_EQ(config.GetInt("int", -1), 7);
+  EXPECT_EQ(config.GetInt("neg", -1), -3);
+  EXPECT_EQ(config.GetInt("float", -1), -1) << "a fraction is not an int";
+  EXPECT_EQ(config.GetInt("text", -1), -1);
+  EXPECT_EQ(config.GetInt("big", -1), -1) << "out of the int range";
+  EXPECT_EQ(config.GetLong("big", -1), 5000000000);
+  EXPECT_EQ(config.GetFloat("int", -1), 7.0f) << "an int reads as a float";
+  EXPECT_EQ(config.GetFloat("float", -1), 2.5f);
+  EXPECT_EQ(config.GetFloat("bool", -1), -1.0f);
+  EXPECT_EQ(config.GetBool("bool", false), true);
+  EXPECT_EQ(config.GetBool("int", false), false);
+  EXPECT_EQ(config.GetString("text", "d"), "hi");
+  EXPECT_EQ(config.GetString("int", "d"), "d") << "an int read as a string gives the default";
+  EXPECT_EQ(config.GetString("missing", "d"), "d");
+  EXPECT_EQ(config.GetJson("obj"), R"({"a":[1,2]})");
+  EXPECT_EQ(config.GetJson("missing", "none"), "none");
+  EXPECT_TRUE(config.HasKey("obj"));
+  EXPECT_FALSE(config.HasKey("nothing"));
+  EXPECT_EQ(config.GetKeys(), (std::vector<std::string>{"big", "bool", "float", "int", "neg", "obj", "text"}));
+}
+
+TEST_F(RemoteConfigTest, ShippedConfigurationLoadsAsRemote) {
+  LocalRemoteConfig config({.source = std::string(RAILWARDEN_ASSETS_DIR) + "/remote-config.json", .cacheFile = cache});
+  ASSERT_EQ(Fetch(config).origin, ConfigOrigin::Remote);
+  EXPECT_TRUE(config.GetBool("AdsShow", false));
+  EXPECT_GT(config.GetFloat("CooldownAdsShow", 0), 0.0f);
+  EXPECT_EQ(config.GetString("vorn.url.site"), "https://example.org");
+}
+
+}  // namespace
+}  // namespace engine
