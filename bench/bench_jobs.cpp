@@ -91,7 +91,7 @@ BENCHMARK(BM_PackedVectorLoop)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Remembers each benchmark's real time per iteration while printing as usual.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+ public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)

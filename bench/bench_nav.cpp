@@ -50,8 +50,9 @@ Level& TheLevel() {
     }
     l.setup->Scan();
     for (int i = 0; i < 64; ++i)
-      l.requests.emplace_back(glm::vec3(engine::Random::Range(-24.0f, 24.0f), 0.0f, engine::Random::Range(-99.0f, -80.0f)),
-                              glm::vec3(engine::Random::Range(-24.0f, 24.0f), 0.0f, engine::Random::Range(80.0f, 99.0f)));
+      l.requests.emplace_back(
+          glm::vec3(engine::Random::Range(-24.0f, 24.0f), 0.0f, engine::Random::Range(-99.0f, -80.0f)),
+          glm::vec3(engine::Random::Range(-24.0f, 24.0f), 0.0f, engine::Random::Range(80.0f, 99.0f)));
     return l;
   }();
   return level;
@@ -98,7 +99,7 @@ BENCHMARK(BM_AstarShortHops)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanGrid)->Unit(benchmark::kMillisecond);
 
 class RateReporter : public benchmark::ConsoleReporter {
-public:
+ public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)

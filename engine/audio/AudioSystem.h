@@ -109,9 +109,9 @@ class AudioSystem : public WorldSystem {
   std::vector<Voice> _voices;      // sorted by id (ids only grow)
   uint64_t _nextVoiceId = 1;
 
-  std::mutex _renderMutex;  // one render at a time; guards the scratch buffers
+  std::mutex _renderMutex;  // one render at a time; guards _snapshot
   std::vector<Voice> _snapshot;
-  std::vector<float> _pushBuffer;
+  std::vector<float> _pushBuffer;  // main thread only (pushing devices)
 
   std::unique_ptr<IAudioDevice> _device;
   double _pendingFrames = 0;  // fractional frames carried between frames

@@ -12,7 +12,7 @@
 namespace engine {
 
 class CameraBrain : public Behaviour {
-public:
+ public:
   // Seconds of a blend between two live cameras (default 2); 0 or less switches at once.
   [[nodiscard]] float DefaultBlend() const { return _defaultBlend; }
   void SetDefaultBlend(float seconds) { _defaultBlend = seconds; }
@@ -31,7 +31,7 @@ public:
   void OnEnable() override;
   void OnDisable() override;
 
-private:
+ private:
   void Apply(const CameraState& state);
 
   float _defaultBlend = 2.0f;

@@ -15,7 +15,7 @@ class VirtualCamera;
 class CameraBrain;
 
 class CameraRigSystem : public WorldSystem {
-public:
+ public:
   // Registration from the components' enable and disable hooks; Register returns the
   // camera's enable stamp.
   uint64_t Register(VirtualCamera& camera);
@@ -30,7 +30,7 @@ public:
 
   void OnLateUpdate() override;
 
-private:
+ private:
   std::vector<VirtualCamera*> _cameras;
   std::vector<CameraBrain*> _brains;
   uint64_t _nextStamp = 1;

@@ -29,7 +29,7 @@ struct CameraState {
 };
 
 class VirtualCamera : public Behaviour {
-public:
+ public:
   // Higher wins; among equal priorities the most recently enabled camera wins.
   [[nodiscard]] int Priority() const { return _priority; }
   void SetPriority(int priority) { _priority = priority; }
@@ -63,7 +63,7 @@ public:
   void OnEnable() override;
   void OnDisable() override;
 
-private:
+ private:
   int _priority = 10;
   Ref<Transform> _follow;
   Ref<Transform> _lookAt;

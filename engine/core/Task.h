@@ -3,6 +3,12 @@
 // between the main thread and the worker pool. An exception that nobody observes (the task
 // was forgotten or dropped) reaches the exception log; cancellation ends a task quietly.
 // Awaitables that resume on the main thread may be awaited from any thread.
+//
+// GCC 12 destroys a temporary with a non-trivial destructor twice when it sits inside a
+// co_await expression (a capturing lambda handed to WaitUntilAsync or RunOnThreadPool, for
+// instance). Build such awaitables into a named local first:
+//   auto ready = WaitUntilAsync([this] { return _loaded; });
+//   co_await ready;
 #pragma once
 
 #include <coroutine>

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Feedback {
-public:
+ public:
   virtual ~Feedback() = default;
 
   // Name for tools and logs.
@@ -34,7 +34,7 @@ public:
   // Returns to the state before any Play, whether playing or not.
   void Reset();
 
-protected:
+ protected:
   virtual void OnPlay() {}
   // Each advance before completion, with the time since Play.
   virtual void OnAdvance(float /*elapsed*/) {}
@@ -42,7 +42,7 @@ protected:
   virtual void OnStop() {}
   virtual void OnReset() {}
 
-private:
+ private:
   std::string _label;
   bool _active = true;
   bool _playing = false;

@@ -13,7 +13,7 @@
 namespace engine {
 
 class FeedbackPlayer : public Behaviour {
-public:
+ public:
   // Appends a feedback (null is an invalid-argument error) and returns it.
   Feedback& AddFeedback(std::unique_ptr<Feedback> feedback);
   template <class T, class... Args>
@@ -47,7 +47,7 @@ public:
   void Update() override;
   void OnDisable() override { StopFeedbacks(); }
 
-private:
+ private:
   std::vector<std::unique_ptr<Feedback>> _feedbacks;
 };
 

@@ -13,7 +13,7 @@
 namespace engine {
 
 class FlickerFeedback : public Feedback {
-public:
+ public:
   FlickerFeedback() = default;
   FlickerFeedback(Ref<Renderer> target, Color flickerColor, float duration, float period)
       : _target(std::move(target)), _flickerColor(flickerColor), _duration(duration), _period(period) {}
@@ -31,14 +31,14 @@ public:
   [[nodiscard]] float Period() const { return _period; }
   void SetPeriod(float seconds) { _period = seconds; }
 
-protected:
+ protected:
   void OnPlay() override;
   void OnAdvance(float elapsed) override;
   void OnComplete() override { Restore(); }
   void OnStop() override { Restore(); }
   void OnReset() override { Restore(); }
 
-private:
+ private:
   void ShowPhase(float elapsed);
   void Restore();
 

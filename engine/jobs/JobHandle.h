@@ -11,7 +11,7 @@ struct TransformJobState;
 }
 
 class JobHandle {
-public:
+ public:
   // An empty handle, already complete.
   JobHandle() = default;
   explicit JobHandle(std::shared_ptr<detail::TransformJobState> state) : _state(std::move(state)) {}
@@ -24,7 +24,7 @@ public:
   // transforms or changing the array).
   [[nodiscard]] bool IsCompleted() const;
 
-private:
+ private:
   std::shared_ptr<detail::TransformJobState> _state;
 };
 

@@ -27,7 +27,7 @@ void AcquireJob(const TransformJobState* job);
 // ranges. Copies go through a relaxed atomic so that a sanitizer build sees them as ordered
 // (on x86 and ARM this is a plain load and store).
 class JobPointer {
-public:
+ public:
   explicit JobPointer(TransformJobState* job) { Store(job); }
   JobPointer(const JobPointer& other) { Store(other.Get()); }
   JobPointer& operator=(const JobPointer& other) {
@@ -38,9 +38,11 @@ public:
     return std::atomic_ref<TransformJobState* const>(_job).load(std::memory_order_relaxed);
   }
 
-private:
+ private:
   // Never written except atomically, not even by a member initialiser.
-  void Store(TransformJobState* job) { std::atomic_ref<TransformJobState*>(_job).store(job, std::memory_order_relaxed); }
+  void Store(TransformJobState* job) {
+    std::atomic_ref<TransformJobState*>(_job).store(job, std::memory_order_relaxed);
+  }
   TransformJobState* _job;
 };
 

@@ -16,7 +16,7 @@ struct TransformJobState;
 }
 
 class JobsSystem : public WorldSystem {
-public:
+ public:
   ~JobsSystem() override;
 
   // Remembers a scheduled job until it is completed (the scheduler calls this).
@@ -27,7 +27,7 @@ public:
   void OnLateUpdate() override { CompleteLeftovers("late update"); }
   void OnFrameEnd() override { CompleteLeftovers("frame end"); }
 
-private:
+ private:
   void CompleteLeftovers(const char* when);
 
   std::vector<std::shared_ptr<detail::TransformJobState>> _jobs;

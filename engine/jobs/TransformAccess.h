@@ -12,7 +12,7 @@
 namespace engine {
 
 class TransformAccess {
-public:
+ public:
   TransformAccess() = default;
   explicit TransformAccess(Transform* transform) : _transform(transform) {}
 
@@ -34,7 +34,7 @@ public:
   [[nodiscard]] glm::vec3 LocalScale() const { return _transform->LocalScale(); }
   void SetLocalScale(const glm::vec3& s) { _transform->SetLocalScale(s); }
 
-private:
+ private:
   Transform* _transform = nullptr;
 };
 

@@ -20,8 +20,8 @@ constexpr int kParallelResolveCount = 16384;
 
 int CheckedBatchSize(int batchSize) {
   if (batchSize < 1)
-    throw std::invalid_argument(fmt::format("batchSize must be at least 1 (got {}); pass 1 for per-item work",
-                                            batchSize));
+    throw std::invalid_argument(
+        fmt::format("batchSize must be at least 1 (got {}); pass 1 for per-item work", batchSize));
   return batchSize;
 }
 
@@ -69,7 +69,8 @@ void TransformAccessArray::SetTransforms(const std::vector<Transform*>& transfor
   _transforms.clear();
   _transforms.reserve(transforms.size());
   for (Transform* t : transforms) {
-    if (t == nullptr) throw std::invalid_argument("a transform access array needs live transforms; drop null entries first");
+    if (t == nullptr)
+      throw std::invalid_argument("a transform access array needs live transforms; drop null entries first");
     _transforms.emplace_back(t);
   }
   _created = true;
@@ -104,9 +105,9 @@ void TransformAccessArray::CheckHierarchy() const {
   for (const Ref<Transform>& ref : _transforms) {
     const Transform* t = ref.Get();
     if (t != nullptr && !members.insert(t).second)
-      throw std::invalid_argument(fmt::format(
-          "the transform of '{}' is listed twice in a transform array; list each transform once",
-          t->gameObject().Name()));
+      throw std::invalid_argument(
+          fmt::format("the transform of '{}' is listed twice in a transform array; list each transform once",
+                      t->gameObject().Name()));
   }
   for (const Transform* t : members) {
     for (const Transform* p = t->Parent(); p != nullptr; p = p->Parent()) {
@@ -133,8 +134,7 @@ std::shared_ptr<const std::vector<Transform*>> TransformAccessArray::BeginJob(
   const int count = Length();
   resolved.resize(static_cast<size_t>(count));
   const auto resolve = [this, &resolved](int begin, int end) {
-    for (int i = begin; i < end; ++i)
-      resolved[static_cast<size_t>(i)] = _transforms[static_cast<size_t>(i)].Get();
+    for (int i = begin; i < end; ++i) resolved[static_cast<size_t>(i)] = _transforms[static_cast<size_t>(i)].Get();
   };
   if (count < kParallelResolveCount) {
     resolve(0, count);

@@ -16,7 +16,7 @@ struct TransformJobState;
 }
 
 class TransformAccessArray {
-public:
+ public:
   // Entries per work item handed to a worker; small arrays stay on one worker.
   static constexpr int kDefaultBatchSize = 64;
 
@@ -58,7 +58,7 @@ public:
   [[nodiscard]] std::shared_ptr<const std::vector<Transform*>> BeginJob(
       const std::shared_ptr<detail::TransformJobState>& job);
 
-private:
+ private:
   void CheckNotBusy(const char* operation) const;
   void CheckHierarchy() const;
 

@@ -36,18 +36,19 @@ JobHandle ScheduleRanges(TransformAccessArray& transforms, TransformRangeBody bo
     TransformJobState* job = pointer.Get();
     AcquireJob(job);
     try {
-      tbb::parallel_for(tbb::blocked_range<int>(0, job->count, job->batchSize), [pointer](const tbb::blocked_range<int>& r) {
-        TransformJobState* item = pointer.Get();
-        AcquireJob(item);
-        try {
-          item->body(r.begin(), r.end(), std::span<Transform* const>(*item->transforms));
-        } catch (...) {
-          // oneTBB carries the exception to the thread that started the loop.
-          PublishJob(item);
-          throw;
-        }
-        PublishJob(item);
-      });
+      tbb::parallel_for(tbb::blocked_range<int>(0, job->count, job->batchSize),
+                        [pointer](const tbb::blocked_range<int>& r) {
+                          TransformJobState* item = pointer.Get();
+                          AcquireJob(item);
+                          try {
+                            item->body(r.begin(), r.end(), std::span<Transform* const>(*item->transforms));
+                          } catch (...) {
+                            // oneTBB carries the exception to the thread that started the loop.
+                            PublishJob(item);
+                            throw;
+                          }
+                          PublishJob(item);
+                        });
     } catch (...) {
       job->error = std::current_exception();
     }

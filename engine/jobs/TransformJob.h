@@ -46,14 +46,14 @@ using TransformRangeBody = std::function<void(int begin, int end, std::span<Tran
 // the scheduled work and shared by all workers (see the contract above).
 template <TransformJob Job>
 [[nodiscard]] JobHandle Schedule(TransformAccessArray& transforms, Job job) {
-  return detail::ScheduleRanges(
-      transforms, [job = std::move(job)](int begin, int end, std::span<Transform* const> list) mutable {
-        for (int i = begin; i < end; ++i) {
-          if (list[i] == nullptr) continue;
-          TransformAccess access(list[i]);
-          job.Execute(i, access);
-        }
-      });
+  return detail::ScheduleRanges(transforms,
+                                [job = std::move(job)](int begin, int end, std::span<Transform* const> list) mutable {
+                                  for (int i = begin; i < end; ++i) {
+                                    if (list[i] == nullptr) continue;
+                                    TransformAccess access(list[i]);
+                                    job.Execute(i, access);
+                                  }
+                                });
 }
 
 }  // namespace engine

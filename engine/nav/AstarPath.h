@@ -14,7 +14,7 @@
 namespace engine {
 
 class AstarPath : public Behaviour {
-public:
+ public:
   // The most recently enabled setup that is still enabled; null when none is.
   [[nodiscard]] static AstarPath* Active();
 
@@ -36,7 +36,7 @@ public:
   void OnEnable() override;
   void OnDisable() override;
 
-private:
+ private:
   std::vector<std::unique_ptr<GridGraph>> _graphs;
   GridPathfinder _pathfinder;
 };

@@ -17,8 +17,7 @@ void GridGraph::SetDimensions(int width, int depth, float nodeSize) {
   if (width < 0 || depth < 0)
     throw std::invalid_argument(
         fmt::format("grid dimensions must not be negative (got {} × {}); pass 0 for an empty grid", width, depth));
-  if (!(nodeSize > 0.0f))
-    throw std::invalid_argument(fmt::format("nodeSize must be positive (got {})", nodeSize));
+  if (!(nodeSize > 0.0f)) throw std::invalid_argument(fmt::format("nodeSize must be positive (got {})", nodeSize));
   _width = width;
   _depth = depth;
   _nodeSize = nodeSize;
@@ -30,10 +29,10 @@ void GridGraph::Scan() {
   const Vec3 half(_nodeSize * 0.5f, _collisionHeight * 0.5f, _nodeSize * 0.5f);
   for (int z = 0; z < _depth; ++z) {
     for (int x = 0; x < _width; ++x) {
-      const bool blocked =
-          _obstacleMask != 0 &&
-          Physics::CheckBox({.center = NodePosition({x, z}), .halfExtents = half, .layerMask = _obstacleMask,
-                             .queryTriggers = false});
+      const bool blocked = _obstacleMask != 0 && Physics::CheckBox({.center = NodePosition({x, z}),
+                                                                    .halfExtents = half,
+                                                                    .layerMask = _obstacleMask,
+                                                                    .queryTriggers = false});
       _walkable[static_cast<size_t>(Index({x, z}))] = blocked ? 0 : 1;
     }
   }
@@ -41,8 +40,7 @@ void GridGraph::Scan() {
 
 void GridGraph::CheckNode(GridCoord node) const {
   if (!Contains(node))
-    throw std::out_of_range(
-        fmt::format("node ({}, {}) is outside the {} × {} grid", node.x, node.z, _width, _depth));
+    throw std::out_of_range(fmt::format("node ({}, {}) is outside the {} × {} grid", node.x, node.z, _width, _depth));
 }
 
 bool GridGraph::IsWalkable(GridCoord node) const {

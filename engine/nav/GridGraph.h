@@ -24,7 +24,7 @@ struct GridCoord {
 };
 
 class GridGraph {
-public:
+ public:
   GridGraph() = default;
 
   [[nodiscard]] const Vec3& Center() const { return _center; }
@@ -69,7 +69,7 @@ public:
   // when no node is walkable.
   [[nodiscard]] std::optional<GridCoord> NearestWalkableNode(const Vec3& point) const;
 
-private:
+ private:
   void CheckNode(GridCoord node) const;
 
   Vec3 _center{0.0f};

@@ -13,14 +13,14 @@
 namespace engine {
 
 class GridPathfinder {
-public:
+ public:
   // Searches from the walkable node nearest to start to the walkable node nearest to end and
   // fills `path` (its error flag and errorLog when there is no way, or no walkable node).
   void FindPath(const GridGraph& graph, const Vec3& start, const Vec3& end, Path& path);
   // Nodes taken off the open list by the last search (for diagnostics and benchmarks).
   [[nodiscard]] int LastExpandedCount() const { return _expanded; }
 
-private:
+ private:
   struct OpenEntry {
     float f;
     float h;

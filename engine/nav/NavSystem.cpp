@@ -32,8 +32,8 @@ void NavSystem::Cancel(uint64_t request) {
 void NavSystem::OnUpdate() {
   const int frame = Time::FrameCount();
   std::vector<Request> due;
-  auto firstLater = std::stable_partition(_requests.begin(), _requests.end(),
-                                          [frame](const Request& r) { return r.frame < frame; });
+  auto firstLater =
+      std::stable_partition(_requests.begin(), _requests.end(), [frame](const Request& r) { return r.frame < frame; });
   due.assign(std::make_move_iterator(_requests.begin()), std::make_move_iterator(firstLater));
   _requests.erase(_requests.begin(), firstLater);
 

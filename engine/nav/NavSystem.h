@@ -15,7 +15,7 @@ namespace engine {
 class AstarPath;
 
 class NavSystem : public WorldSystem {
-public:
+ public:
   // The most recently enabled AstarPath still enabled, or null.
   [[nodiscard]] AstarPath* Active() const { return _setups.empty() ? nullptr : _setups.back(); }
   void Register(AstarPath& setup);
@@ -32,7 +32,7 @@ public:
   // others still run.
   void OnUpdate() override;
 
-private:
+ private:
   struct Request {
     uint64_t id;
     Ref<Seeker> seeker;

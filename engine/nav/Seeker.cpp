@@ -15,8 +15,8 @@ namespace engine {
 void Seeker::StartPath(const Vec3& start, const Vec3& end, PathCallback callback) {
   if (!callback) throw std::invalid_argument("StartPath needs a callback to deliver the path to");
   if (!IsActiveAndEnabled())
-    throw std::logic_error(fmt::format(
-        "the seeker of '{}' is disabled or inactive; enable it before requesting a path", gameObject().Name()));
+    throw std::logic_error(fmt::format("the seeker of '{}' is disabled or inactive; enable it before requesting a path",
+                                       gameObject().Name()));
   _pendingRequest = World::Current().System<NavSystem>().Enqueue(*this, start, end, std::move(callback));
 }
 

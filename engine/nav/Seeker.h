@@ -14,7 +14,7 @@ namespace engine {
 using PathCallback = std::function<void(const PathPtr& path)>;
 
 class Seeker : public Behaviour {
-public:
+ public:
   // Requests a path from start to end on the active AstarPath. A request still pending from
   // this seeker is replaced: its callback never runs. The request is dropped when the seeker is
   // disabled, deactivated or destroyed before delivery. Throws std::logic_error when the seeker
@@ -29,7 +29,7 @@ public:
 
   void OnDisable() override;
 
-private:
+ private:
   friend class NavSystem;
   uint64_t _pendingRequest = 0;  // id of the request waiting in the nav system, 0 when none
   PathPtr _lastPath;

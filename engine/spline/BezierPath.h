@@ -36,7 +36,7 @@ struct SplineSample {
 };
 
 class BezierPath {
-public:
+ public:
   // Sub-steps per segment of the length table; the polyline through them is within 1e-4 of the
   // true length for segments bending up to a quarter turn.
   static constexpr int kStepsPerSegment = 128;
@@ -61,7 +61,7 @@ public:
   // The curve of segment `segment` at its own parameter u in [0, 1] (not arc length).
   [[nodiscard]] Vec3 Evaluate(int segment, float u) const;
 
-private:
+ private:
   struct Segment {
     Vec3 p0, p1, p2, p3;
   };

@@ -17,7 +17,7 @@
 namespace engine {
 
 class Spline : public Component {
-public:
+ public:
   // Appends a node (local to this object); the length table grows with it.
   void AddNode(const SplineNode& node) { _path.AddNode(node); }
   void AddNode(const Vec3& position, const Vec3& directionPoint) { _path.AddNode({position, directionPoint}); }
@@ -43,7 +43,7 @@ public:
   // The curve itself, for code that samples without the object's transform.
   [[nodiscard]] const BezierPath& Path() const { return _path; }
 
-private:
+ private:
   [[nodiscard]] SplineSample ToWorld(const SplineSample& local) const;
 
   BezierPath _path;

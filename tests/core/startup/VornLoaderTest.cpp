@@ -51,7 +51,9 @@ TEST_F(VornLoaderTest, WalksEveryStateInOrderAndRemovesTheSplash) {
 }
 
 TEST_F(VornLoaderTest, NothingHappensWhileTheSettingsAssetIsMissing) {
-  engine::Resources::Add("VornGameSettings", nullptr);
+  const auto emptyAssets = dataDir / "no-assets";
+  std::filesystem::create_directories(emptyAssets / "resources");
+  MakeWorld(emptyAssets.string());
   engine::ScopedLogCapture capture;
   testing::BootFramework();
   Step(30);
@@ -174,7 +176,7 @@ TEST_F(VornLoaderTest, PacketTextsReachTheSplashAndThePacketEndMovesOn) {
   EXPECT_EQ(testing::SplashStandIn::texts,
             (std::vector<std::string>{"Проверка обновлений...", "Актуальная версия клиента!"}));
   EXPECT_FALSE(SplashOpen());
-  EXPECT_EQ(packets->allPacketLoaded.ListenerCount(), 0);
+  EXPECT_EQ(packets->allPacketLoaded.RuntimeCount(), 0u);
 }
 
 TEST_F(VornLoaderTest, WithoutTheSplashViewTheLoaderWaitsInTheDebugStep) {

@@ -49,14 +49,14 @@ class FrameworkTestWorld : public ::testing::Test {
     std::filesystem::remove_all(dataDir, ignored);
   }
 
-  // A fresh world over the same data folder (a second launch).
-  void MakeWorld() {
+  // A fresh world over the same data folder (a second launch), optionally over other assets.
+  void MakeWorld(const std::string& assetsDir = RAILWARDEN_ASSETS_DIR) {
     world.reset();
     ResetFrameworkStatics();
     engine::WorldOptions options;
     options.fixedFrameTime = 1.0f / 60.0f;
     options.seed = 1;
-    options.assetsDir = RAILWARDEN_ASSETS_DIR;
+    options.assetsDir = assetsDir;
     options.dataDir = dataDir.string();
     world = std::make_unique<engine::World>(options);
   }

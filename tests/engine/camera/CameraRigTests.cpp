@@ -24,7 +24,7 @@ void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
 }
 
 class CameraRigTest : public testing::TestWorld {
-protected:
+ protected:
   CameraRigTest() {
     GameObject& go = GameObject::Create("Main Camera");
     go.SetTag(Camera::kMainCameraTag);

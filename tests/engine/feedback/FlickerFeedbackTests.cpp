@@ -22,7 +22,7 @@ const Color kFlash = Color::Red();
 // Frames of 1/16 s, exact in binary, so phase boundaries fall on frames: a period of 0.25 s
 // shows each colour for two frames; the duration of 0.5 s is eight frames.
 class FlickerTest : public testing::TestWorld {
-protected:
+ protected:
   FlickerTest() : TestWorld(0.0625f) {
     shared = std::make_shared<Material>("zombie skin");
     shared->SetColor(kOriginal);
@@ -66,9 +66,15 @@ TEST_P(FlickerInterruptTest, InterruptingWhileFlashingRestoresTheOriginal) {
   Step();
   ASSERT_EQ(Shown(), kFlash);
   switch (GetParam()) {
-    case Interrupt::Stop: player->StopFeedbacks(); break;
-    case Interrupt::Reset: player->ResetFeedbacks(); break;
-    case Interrupt::DisablePlayer: player->SetEnabled(false); break;
+    case Interrupt::Stop:
+      player->StopFeedbacks();
+      break;
+    case Interrupt::Reset:
+      player->ResetFeedbacks();
+      break;
+    case Interrupt::DisablePlayer:
+      player->SetEnabled(false);
+      break;
   }
   EXPECT_EQ(Shown(), kOriginal);
   EXPECT_FALSE(player->IsPlaying());

@@ -20,7 +20,7 @@ namespace engine {
 namespace {
 
 class TransformJobTest : public testing::TestWorld {
-protected:
+ protected:
   std::vector<Transform*> MakeRoots(int count) {
     std::vector<Transform*> list;
     list.reserve(static_cast<size_t>(count));
@@ -62,11 +62,10 @@ TEST_P(TransformJobFormTest, ParallelResultsEqualASerialLoop) {
     expected[static_cast<size_t>(i)] = Advance(i, roots[static_cast<size_t>(i)]->Position(), velocity);
 
   TransformAccessArray array(roots);
-  JobHandle handle = GetParam() == Form::JobRecord
-                         ? Schedule(array, MoveJob{velocity})
-                         : Schedule(array, [&velocity](int index, TransformAccess& t) {
-                             MoveJob{velocity}.Execute(index, t);
-                           });
+  JobHandle handle =
+      GetParam() == Form::JobRecord
+          ? Schedule(array, MoveJob{velocity})
+          : Schedule(array, [&velocity](int index, TransformAccess& t) { MoveJob{velocity}.Execute(index, t); });
   handle.Complete();
   EXPECT_TRUE(handle.IsCompleted());
 
@@ -186,7 +185,7 @@ TEST_F(TransformJobTest, CompleteRethrowsTheBodysException) {
 
 // Schedules a job in its Update and forgets to complete it.
 class ForgetfulMover : public Behaviour {
-public:
+ public:
   explicit ForgetfulMover(std::vector<Transform*> targets) : _array(targets) {}
   void Update() override {
     if (_scheduled) return;
@@ -195,7 +194,7 @@ public:
   }
   TransformAccessArray& Array() { return _array; }
 
-private:
+ private:
   TransformAccessArray _array;
   bool _scheduled = false;
 };

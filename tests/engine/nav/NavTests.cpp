@@ -27,7 +27,7 @@ constexpr int kObstacleLayer = 8;
 
 // A 10 × 10 grid of unit nodes centred on the origin (node (x, z) at (x - 4.5, 0, z - 4.5)).
 class NavTest : public testing::TestWorld {
-protected:
+ protected:
   NavTest() {
     setup = &GameObject::Create("A*").AddComponent<AstarPath>();
     grid = &setup->AddGridGraph();
@@ -144,11 +144,12 @@ TEST_F(NavTest, CallbackRunsInTheNextFrameNotInsideStartPath) {
 
 // Asks for a path in its Update of one frame and records when the answer comes.
 class RequestInUpdate : public Behaviour {
-public:
+ public:
   void Update() override {
     if (requestedIn >= 0) return;
     requestedIn = Time::FrameCount();
-    GetComponent<Seeker>()->StartPath({0, 0, 0}, {3, 0, 3}, [this](const PathPtr&) { deliveredIn = Time::FrameCount(); });
+    GetComponent<Seeker>()->StartPath({0, 0, 0}, {3, 0, 3},
+                                      [this](const PathPtr&) { deliveredIn = Time::FrameCount(); });
   }
   int requestedIn = -1;
   int deliveredIn = -1;
@@ -168,7 +169,8 @@ TEST_F(NavTest, RequestMadeDuringUpdateIsAnsweredInTheFollowingFrame) {
 TEST_F(NavTest, SecondRequestReplacesThePendingOne) {
   Seeker& seeker = MakeSeeker();
   std::vector<std::string> calls;
-  seeker.StartPath(grid->NodePosition({0, 0}), grid->NodePosition({9, 0}), [&](const PathPtr&) { calls.push_back("first"); });
+  seeker.StartPath(grid->NodePosition({0, 0}), grid->NodePosition({9, 0}),
+                   [&](const PathPtr&) { calls.push_back("first"); });
   seeker.StartPath(grid->NodePosition({0, 0}), grid->NodePosition({0, 9}), [&](const PathPtr& p) {
     calls.push_back("second");
     EXPECT_EQ(p->nodes.back(), (GridCoord{0, 9}));
@@ -192,7 +194,7 @@ enum class Drop { Disable, Deactivate, Destroy, Cancel };
 // In its first Update, asks for a path and then drops its seeker in the given way, as game code
 // would within a frame (a destroy takes effect at the end of that frame).
 class RequestThenDrop : public Behaviour {
-public:
+ public:
   RequestThenDrop(Seeker& seeker, Drop drop) : _seeker(&seeker), _drop(drop) {}
   void Update() override {
     if (_done) return;
@@ -200,15 +202,23 @@ public:
     Seeker& seeker = *_seeker;
     seeker.StartPath({0, 0, 0}, {2, 0, 2}, [this](const PathPtr&) { ++calls; });
     switch (_drop) {
-      case Drop::Disable: seeker.SetEnabled(false); break;
-      case Drop::Deactivate: seeker.gameObject().SetActive(false); break;
-      case Drop::Destroy: Destroy(seeker); break;
-      case Drop::Cancel: seeker.CancelCurrentPathRequest(); break;
+      case Drop::Disable:
+        seeker.SetEnabled(false);
+        break;
+      case Drop::Deactivate:
+        seeker.gameObject().SetActive(false);
+        break;
+      case Drop::Destroy:
+        Destroy(seeker);
+        break;
+      case Drop::Cancel:
+        seeker.CancelCurrentPathRequest();
+        break;
     }
   }
   int calls = 0;
 
-private:
+ private:
   Ref<Seeker> _seeker;
   Drop _drop;
   bool _done = false;

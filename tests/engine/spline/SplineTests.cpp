@@ -30,7 +30,7 @@ struct LineCase {
 // A straight line of length 10 along +X; with handles on the nodes or without (then the curve's
 // own parameter speeds up and slows down, which only arc-length sampling hides).
 class StraightSplineTest : public testing::TestWorld, public ::testing::WithParamInterface<bool> {
-protected:
+ protected:
   Spline& MakeLine() {
     Spline& s = GameObject::Create("rail").AddComponent<Spline>();
     const float handle = GetParam() ? 3.0f : 0.0f;
