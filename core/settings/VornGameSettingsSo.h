@@ -20,7 +20,16 @@ namespace vorn {
 class VornGameSettingsSo : public engine::Asset<VornGameSettingsSo> {
  public:
   // The kinds of link the settings know; each has a local address and a remote key.
-  enum class UrlType { Site = 0, UpdateAndroid = 1, UpdateIos = 2, Merch = 3, YouTube = 4, Discord = 5, TicTok = 6, Instagram = 7 };
+  enum class UrlType {
+    Site = 0,
+    UpdateAndroid = 1,
+    UpdateIos = 2,
+    Merch = 3,
+    YouTube = 4,
+    Discord = 5,
+    TicTok = 6,
+    Instagram = 7
+  };
 
   // The maker's web site: the first value of every link address.
   static constexpr std::string_view kSiteAddress = "https://example.org";
@@ -85,16 +94,17 @@ struct engine::Fields<vorn::VornGameSettingsSo> {
       engine::Field("debugConsoleInDebug", &S::debugConsoleInDebug),
       engine::Field("debugConsolePrefab", &S::debugConsolePrefab),
       engine::Field("fpsConsoleInRelease", &S::fpsConsoleInRelease),
-      engine::Field("fpsConsoleInDebug", &S::fpsConsoleInDebug), engine::Field("fpsConsolePrefab", &S::fpsConsolePrefab),
+      engine::Field("fpsConsoleInDebug", &S::fpsConsoleInDebug),
+      engine::Field("fpsConsolePrefab", &S::fpsConsolePrefab),
       engine::Field("vornAnalyticsEnabled", &S::vornAnalyticsEnabled),
       engine::Field("vornAnalyticsPrefab", &S::vornAnalyticsPrefab), engine::Field("urlSite", &S::urlSite),
       engine::Field("urlRemoteKeySite", &S::urlRemoteKeySite), engine::Field("urlUpdateAndroid", &S::urlUpdateAndroid),
       engine::Field("urlRemoteKeyUpdateAndroid", &S::urlRemoteKeyUpdateAndroid),
-      engine::Field("urlUpdateIos", &S::urlUpdateIos), engine::Field("urlRemoteKeyUpdateIos", &S::urlRemoteKeyUpdateIos),
-      engine::Field("urlMerch", &S::urlMerch), engine::Field("urlRemoteKeyMerch", &S::urlRemoteKeyMerch),
-      engine::Field("urlYoutube", &S::urlYoutube), engine::Field("urlRemoteKeyYoutube", &S::urlRemoteKeyYoutube),
-      engine::Field("urlDiscord", &S::urlDiscord), engine::Field("urlRemoteKeyDiscord", &S::urlRemoteKeyDiscord),
-      engine::Field("urlTikTok", &S::urlTikTok), engine::Field("urlRemoteKeyTikTok", &S::urlRemoteKeyTikTok),
-      engine::Field("urlInstagram", &S::urlInstagram),
+      engine::Field("urlUpdateIos", &S::urlUpdateIos),
+      engine::Field("urlRemoteKeyUpdateIos", &S::urlRemoteKeyUpdateIos), engine::Field("urlMerch", &S::urlMerch),
+      engine::Field("urlRemoteKeyMerch", &S::urlRemoteKeyMerch), engine::Field("urlYoutube", &S::urlYoutube),
+      engine::Field("urlRemoteKeyYoutube", &S::urlRemoteKeyYoutube), engine::Field("urlDiscord", &S::urlDiscord),
+      engine::Field("urlRemoteKeyDiscord", &S::urlRemoteKeyDiscord), engine::Field("urlTikTok", &S::urlTikTok),
+      engine::Field("urlRemoteKeyTikTok", &S::urlRemoteKeyTikTok), engine::Field("urlInstagram", &S::urlInstagram),
       engine::Field("urlRemoteKeyInstagram", &S::urlRemoteKeyInstagram), engine::Field("gameprefix", &S::gameprefix));
 };

@@ -29,8 +29,8 @@ void VornSplashScreen::Start() {
   }
   VornGameSettings* settings = VornGameSettings::Instance();
   if (settings != nullptr) settings->SetSplashScreenLoaded(true);
-  if (engine::ui::Image* image = background.Get(); image != nullptr && settings != nullptr &&
-                                                    settings->vornGameSettingsSo != nullptr) {
+  if (engine::ui::Image* image = background.Get();
+      image != nullptr && settings != nullptr && settings->vornGameSettingsSo != nullptr) {
     image->SetColor(settings->SplashScreenColor());
   }
   if (logoAnimate) StartCoroutine(AnimationLogoGame());

@@ -32,16 +32,16 @@ namespace vorn {
 class VornSplashScreen : public engine::Behaviour {
  public:
   // Designer values.
-  float logoDelay = 2;                    // seconds before the logo starts to fill
+  float logoDelay = 2;  // seconds before the logo starts to fill
   engine::Ref<engine::ui::Image> logoImage;
-  bool logoAnimate = false;               // whether the logo fill runs at all
-  bool isDebugLog = true;                 // whether the view writes its log lines
-  float speedLoadLogo = 0.05f;            // seconds between two fill steps
+  bool logoAnimate = false;                  // whether the logo fill runs at all
+  bool isDebugLog = true;                    // whether the view writes its log lines
+  float speedLoadLogo = 0.05f;               // seconds between two fill steps
   engine::Ref<engine::ui::Text> textLoaded;  // where the status texts appear
   engine::Ref<engine::ui::Image> spinnerProgress;
   std::vector<std::shared_ptr<engine::ui::Sprite>> spriteProgress;  // the spinner's pictures
-  float speedUpdateSpinner = 0.01f;       // seconds between two spinner pictures
-  engine::Ref<engine::ui::Image> background;  // takes the splash colour at start
+  float speedUpdateSpinner = 0.01f;                                 // seconds between two spinner pictures
+  engine::Ref<engine::ui::Image> background;                        // takes the splash colour at start
 
   // The status listener: the status text becomes `message` (nothing without textLoaded).
   void UpdateStateLoaded(const std::string& message);

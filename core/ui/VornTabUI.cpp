@@ -29,27 +29,25 @@ void VornTabUI::SetAnimatorEnabled(bool value) const {
 }
 
 void VornTabUI::SetCurrentStateTab(StateTab value) {
+  stateTab = value;
   switch (value) {
     case StateTab::Disabled:
-      stateTab = value;
       if (engine::ui::Image* icon = iconsTab.Get()) icon->SetColor(kGreyedIcon);
       return;
     case StateTab::Enabled:
-      stateTab = value;
       if (engine::ui::Image* icon = iconsTab.Get()) icon->SetColor(kOpaqueIcon);
       return;
     case StateTab::Selected:
-      stateTab = value;
       SetAnimatorEnabled(true);
       return;
     case StateTab::UnSelected:
-      stateTab = value;
       SetAnimatorEnabled(false);
       return;
   }
-  throw std::out_of_range(fmt::format("{} is not a tab state; use Disabled (0), Enabled (1), Selected (2) or "
-                                      "UnSelected (3)",
-                                      static_cast<int>(value)));
+  throw std::out_of_range(
+      fmt::format("{} is not a tab state; use Disabled (0), Enabled (1), Selected (2) or "
+                  "UnSelected (3)",
+                  static_cast<int>(value)));
 }
 
 void VornTabUI::SetStateTab() {

@@ -38,7 +38,7 @@ template <>
 struct engine::Fields<vorn::VornUiManagerSettings> {
   using S = vorn::VornUiManagerSettings;
   static constexpr std::string_view Name = "VornUiManagerSettings";
-  static constexpr auto List = std::make_tuple(engine::Field("mainCanvas", &S::mainCanvas),
-                                               engine::Field("windowGroups", &S::windowGroups),
-                                               engine::Field("fontAsset", &S::fontAsset));
+  static constexpr auto List =
+      std::make_tuple(engine::Field("mainCanvas", &S::mainCanvas), engine::Field("windowGroups", &S::windowGroups),
+                      engine::Field("fontAsset", &S::fontAsset));
 };

@@ -31,10 +31,10 @@ std::shared_ptr<VornUiWindowGroup> VornUiWindowGroup::SharedSelf(const VornUiMan
   for (const auto& group : manager.windows)
     if (group.get() == this) return group;
   if (auto loaded = engine::Resources::Load<VornUiWindowGroup>(Name()); loaded.get() == this) return loaded;
-  throw std::logic_error(fmt::format(
-      "the window group \"{}\" is neither in the UI settings nor a loaded asset; add it to windowGroups of "
-      "VornUiManagerSettings",
-      Name()));
+  throw std::logic_error(
+      fmt::format("the window group \"{}\" is neither in the UI settings nor a loaded asset; add it to windowGroups of "
+                  "VornUiManagerSettings",
+                  Name()));
 }
 
 void VornUiWindowGroup::InitWindows(engine::Transform* parent) {

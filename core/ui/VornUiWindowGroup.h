@@ -52,7 +52,7 @@ template <>
 struct engine::Fields<vorn::VornUiWindowGroup> {
   using G = vorn::VornUiWindowGroup;
   static constexpr std::string_view Name = "VornUiWindowGroup";
-  static constexpr auto List = std::make_tuple(engine::Field("nameGroup", &G::nameGroup),
-                                               engine::Field("windows", &G::windows),
-                                               engine::Field("isEnabledWindow", &G::isEnabledWindow));
+  static constexpr auto List =
+      std::make_tuple(engine::Field("nameGroup", &G::nameGroup), engine::Field("windows", &G::windows),
+                      engine::Field("isEnabledWindow", &G::isEnabledWindow));
 };

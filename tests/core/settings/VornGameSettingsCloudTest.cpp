@@ -5,8 +5,8 @@
 
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/foundation/VornRootForSingletons.h"
@@ -62,7 +62,7 @@ TEST_F(VornGameSettingsCloudTest, NoFetchBeforeTheServicesAreSignedIn) {
   StepSeconds(30);
   EXPECT_TRUE(remoteConfig->fetches.empty());
   VornGameSettings::SetServicesInitializedAndAuthorized(true);
-  StepSeconds(1);  // the flag is polled every second
+  StepSeconds(1);                              // the flag is polled every second
   EXPECT_TRUE(remoteConfig->fetches.empty());  // then 5 frames pass before the request
   Step(VornGameSettingsCloud::kFirstFetchFrames);
   ASSERT_EQ(remoteConfig->fetches.size(), 1u);
@@ -178,7 +178,7 @@ TEST_F(VornGameSettingsCloudTest, ThrowingRefetchIsRetriedAfterFifteenSeconds) {
   ThrowingRemoteConfig& config = *throwing;
   engine::Services::SetRemoteConfig(std::move(throwing));
   CreateSignedInCloud();
-  Step();  // first completion
+  Step();               // first completion
   config.failures = 2;  // the refetch at 40 s and its first retry fail
   engine::ScopedLogCapture log;
   StepSeconds(40.1);
@@ -206,10 +206,8 @@ TEST_F(VornGameSettingsCloudTest, EmptyConfigurationGivesTheLocalDefaults) {
 }
 
 TEST_F(VornGameSettingsCloudTest, RemoteValuesOverrideLinksAndTypedReadsKeepDefaultsForOtherTypes) {
-  remoteConfig->config = {{"vorn.url.discord", "https://discord.example.org"},
-                          {"vorn.url.site", 5},
-                          {"n", 3},
-                          {"obj", {{"a", 1}}}};
+  remoteConfig->config = {
+      {"vorn.url.discord", "https://discord.example.org"}, {"vorn.url.site", 5}, {"n", 3}, {"obj", {{"a", 1}}}};
   VornGameSettingsCloud& cloud = CreateCloud();
   EXPECT_EQ(cloud.GetUrl(UrlType::Discord), "https://discord.example.org");
   EXPECT_EQ(cloud.GetUrl(UrlType::Site), Asset().urlSite);  // a number is no address
@@ -230,8 +228,7 @@ struct VersionCase {
   bool expected;
 };
 
-class VornHasNewAppVersionTest : public VornGameSettingsCloudTest,
-                                 public ::testing::WithParamInterface<VersionCase> {};
+class VornHasNewAppVersionTest : public VornGameSettingsCloudTest, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(VornHasNewAppVersionTest, ComparesThePublishedVersionForThePlatform) {
   const VersionCase& c = GetParam();

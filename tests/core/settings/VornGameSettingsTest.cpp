@@ -27,8 +27,8 @@ namespace vorn {
 namespace {
 
 using engine::LogLevel;
-using test_assets::OtherAsset;
 using engine::ServicesInitializationState;
+using test_assets::OtherAsset;
 using UrlType = VornGameSettingsSo::UrlType;
 
 class VornGameSettingsTest : public testing::VornTestWorld {
@@ -56,7 +56,8 @@ TEST_F(VornGameSettingsTest, MissingAssetWritesTheErrorLineAndStillStartsTheServ
   const auto empty = std::filesystem::temp_directory_path() / "vorn-settings-no-assets";
   std::filesystem::create_directories(empty);
   world.reset();
-  world = std::make_unique<engine::World>(engine::WorldOptions{.fixedFrameTime = 1.0f / 60, .assetsDir = empty.string()});
+  world =
+      std::make_unique<engine::World>(engine::WorldOptions{.fixedFrameTime = 1.0f / 60, .assetsDir = empty.string()});
   auto services = std::make_unique<engine::FakeGameServices>();
   engine::FakeGameServices& fake = *services;
   engine::Services::SetGameServices(std::move(services));
@@ -178,8 +179,7 @@ TEST_P(VornGameSettingsUrlTest, FreshAssetGivesTheKeyAndTheSiteAddress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VornGameSettingsUrlTest,
-                         ::testing::Values(UrlCase{0, "vorn.url.site"},
-                                           UrlCase{1, "vorn.version.android.updateurl"},
+                         ::testing::Values(UrlCase{0, "vorn.url.site"}, UrlCase{1, "vorn.version.android.updateurl"},
                                            UrlCase{2, "vorn.version.ios.updateurl"}, UrlCase{3, "vorn.url.merch"},
                                            UrlCase{4, "vorn.url.youtube"}, UrlCase{5, "vorn.url.discord"},
                                            UrlCase{6, "vorn.url.tiktok"}, UrlCase{7, "vorn.url.instagram"},
@@ -190,7 +190,8 @@ TEST(VornGameSettingsSoTest, EachTypeReadsItsOwnPair) {
   so.urlDiscord = "https://chat.example.org";
   so.urlRemoteKeyDiscord = "custom.discord";
   so.urlSite = "https://home.example.org";
-  EXPECT_EQ(so.GetUrl(UrlType::Discord), (std::pair<std::string, std::string>{"custom.discord", "https://chat.example.org"}));
+  EXPECT_EQ(so.GetUrl(UrlType::Discord),
+            (std::pair<std::string, std::string>{"custom.discord", "https://chat.example.org"}));
   EXPECT_EQ(so.GetUrl(UrlType::Site).second, "https://home.example.org");
   EXPECT_EQ(so.GetUrl(static_cast<UrlType>(8)).second, "https://home.example.org");
 }

@@ -21,30 +21,29 @@ TEST_P(VornVersionPartialTest, ReadsTheNumberOrZero) {
   EXPECT_EQ(VornVersionCheck::PartialVersion(c.version, c.index), c.expected) << c.version << " #" << c.index;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, VornVersionPartialTest,
-    ::testing::Values(PartialCase{"1.4.12f1", 2, 12},     // final-build mark cut
-                      PartialCase{"1.4b2", 1, 4},         // beta mark cut
-                      PartialCase{"1.4b2", 2, 0},         // nothing left of the patch
-                      PartialCase{"2.0.1a7.9", 2, 1},     // everything behind the mark dropped
-                      PartialCase{"1.2.3p4", 2, 3},       // patch mark
-                      PartialCase{"alpha", 0, 0},         // nothing before the cut
-                      PartialCase{"1..3", 0, 1},          // empty piece kept in place
-                      PartialCase{"1..3", 1, 0},          //
-                      PartialCase{"1..3", 2, 3},          //
-                      PartialCase{"1.2.3F1", 2, 0},       // upper case does not cut
-                      PartialCase{" 7 . +8 .-9", 0, 7},   // blanks and signs accepted
-                      PartialCase{" 7 . +8 .-9", 1, 8},   //
-                      PartialCase{" 7 . +8 .-9", 2, -9},  //
-                      PartialCase{"1.2", 2, 0},           // too few pieces
-                      PartialCase{"", 0, 0},              //
-                      PartialCase{"x.y.z", 1, 0},         // letters
-                      PartialCase{"1.+.3", 1, 0},         // a lone sign is no number
-                      PartialCase{"1.2 3.4", 1, 0},       // inner blank
-                      PartialCase{"2147483647.0", 0, 2147483647},
-                      PartialCase{"-2147483648.0", 0, -2147483647 - 1},
-                      PartialCase{"2147483648.1", 0, 0},  // out of range
-                      PartialCase{"99999999999999999999.1", 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, VornVersionPartialTest,
+                         ::testing::Values(PartialCase{"1.4.12f1", 2, 12},     // final-build mark cut
+                                           PartialCase{"1.4b2", 1, 4},         // beta mark cut
+                                           PartialCase{"1.4b2", 2, 0},         // nothing left of the patch
+                                           PartialCase{"2.0.1a7.9", 2, 1},     // everything behind the mark dropped
+                                           PartialCase{"1.2.3p4", 2, 3},       // patch mark
+                                           PartialCase{"alpha", 0, 0},         // nothing before the cut
+                                           PartialCase{"1..3", 0, 1},          // empty piece kept in place
+                                           PartialCase{"1..3", 1, 0},          //
+                                           PartialCase{"1..3", 2, 3},          //
+                                           PartialCase{"1.2.3F1", 2, 0},       // upper case does not cut
+                                           PartialCase{" 7 . +8 .-9", 0, 7},   // blanks and signs accepted
+                                           PartialCase{" 7 . +8 .-9", 1, 8},   //
+                                           PartialCase{" 7 . +8 .-9", 2, -9},  //
+                                           PartialCase{"1.2", 2, 0},           // too few pieces
+                                           PartialCase{"", 0, 0},              //
+                                           PartialCase{"x.y.z", 1, 0},         // letters
+                                           PartialCase{"1.+.3", 1, 0},         // a lone sign is no number
+                                           PartialCase{"1.2 3.4", 1, 0},       // inner blank
+                                           PartialCase{"2147483647.0", 0, 2147483647},
+                                           PartialCase{"-2147483648.0", 0, -2147483647 - 1},
+                                           PartialCase{"2147483648.1", 0, 0},  // out of range
+                                           PartialCase{"99999999999999999999.1", 0, 0}));
 
 TEST(VornVersionCheckTest, ParseOfTextsWithoutNumbersIsZero) {
   EXPECT_EQ(VornVersionCheck::Parse(""), (VornVersionCheck::Version{0, 0, 0}));

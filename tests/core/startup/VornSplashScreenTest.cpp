@@ -174,9 +174,8 @@ TEST_F(VornSplashScreenTest, SpinnerWithoutPicturesDoesNothing) {
 }
 
 TEST_F(VornSplashScreenTest, ControllerCreatesTheLoadingWindowAndMarksTheSplash) {
-  engine::Templates::Register("TestLoadingWindow", []() -> engine::GameObject& {
-    return UiObject::Create("TestLoadingWindow");
-  });
+  engine::Templates::Register("TestLoadingWindow",
+                              []() -> engine::GameObject& { return UiObject::Create("TestLoadingWindow"); });
   engine::GameObject& root = engine::GameObject::Create("Controller");
   root.SetActive(false);
   root.AddComponent<VornSplashScreenController>().prefabWindowLoaded = engine::TemplateRef("TestLoadingWindow");

@@ -119,7 +119,8 @@ TEST_F(VornUiManagerTest, MissingSettingsWriteTheErrorLineAndCreateNothing) {
   std::filesystem::create_directories(empty);
   world.reset();
   VornStatics::ResetForTests();
-  world = std::make_unique<engine::World>(engine::WorldOptions{.fixedFrameTime = 1.0f / 60, .assetsDir = empty.string()});
+  world =
+      std::make_unique<engine::World>(engine::WorldOptions{.fixedFrameTime = 1.0f / 60, .assetsDir = empty.string()});
   engine::ScopedLogCapture log;
   VornUiManager& manager = CreateManager(false);
   ASSERT_EQ(log->Count(LogLevel::Error), 1);

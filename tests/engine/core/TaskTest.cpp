@@ -151,7 +151,8 @@ TEST_F(TaskTest, WaitUntilCompletesAtOnceWhenTrueAndOtherwiseWhenThePredicateHol
   int flag = 0;
   bool done = false;
   auto t = [](int& f, bool& d) -> Task<> {
-    co_await WaitUntilAsync([&f] { return f == 2; });
+    auto ready = WaitUntilAsync([&f] { return f == 2; });
+    co_await ready;
     d = true;
   }(flag, done);
   Step();
