@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,9 +22,12 @@ namespace {
 
 std::unique_ptr<engine::Backend> gWindow;
 
+// The source tree's assets (fonts for the scene's text), found from this file's place.
+std::string AssetsDir() { return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string(); }
+
 std::unique_ptr<engine::World> SceneWorld(engine::Backend* backend) {
   auto world = std::make_unique<engine::World>(
-      engine::WorldOptions{.fixedFrameTime = 1.0f / 60.0f, .seed = 1, .assetsDir = RAILWARDEN_BENCH_ASSETS_DIR});
+      engine::WorldOptions{.fixedFrameTime = 1.0f / 60.0f, .seed = 1, .assetsDir = AssetsDir()});
   if (backend != nullptr) backend->Install(*world);
   engine::BootFirstScene(content::kBackendTestScene);
   world->Step(10);  // past scene loading and the first uploads

@@ -4,6 +4,7 @@
 #include "content/startup/StartupContent.h"
 #include "content/testscene/BackendTestScene.h"
 #include "content/ui/VornUiContent.h"
+#include "content/ux/UxContent.h"
 #include "core/settings/VornSettingsRegistration.h"
 #include "core/startup/VornStartupRegistration.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +30,7 @@ void RegisterContent() {
   vorn::RegisterFrameworkStartupHooks();
   vorn::RegisterSettingsTypes();
   vorn::RegisterUiContent();
+  vorn::RegisterUxContent();
   game::GameLoader::RegisterStartupHooks();
 }
 

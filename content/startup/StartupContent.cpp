@@ -9,11 +9,14 @@
 #include "core/startup/VornLoader.h"
 #include "core/startup/VornPacket.h"
 #include "core/startup/VornPacketLoader.h"
+#include "core/startup/VornSplashScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObject.h"
 
@@ -27,10 +30,19 @@ void BuildSplashScene(engine::Scene) {
   camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
 
   engine::GameObject& canvasObject = engine::ui::UiObject::Create("SplashCanvas");
-  canvasObject.AddComponent<engine::Canvas>();
-  engine::GameObject& statusObject = engine::ui::UiObject::Create("StatusText", &canvasObject.transform());
-  auto& status = statusObject.AddComponent<engine::Text>();
+  canvasObject.AddComponent<engine::ui::Canvas>();
+  engine::GameObject& backgroundObject = engine::ui::UiObject::Create("Background", &canvasObject.transform());
+  engine::ui::RectTransform& backgroundRect = engine::ui::UiObject::Rect(backgroundObject);
+  backgroundRect.SetAnchorMin({0, 0});
+  backgroundRect.SetAnchorMax({1, 1});
+  auto& background = backgroundObject.AddComponent<engine::ui::Image>();
+  engine::GameObject& statusObject = engine::ui::UiObject::Create("Status", &canvasObject.transform());
+  auto& status = statusObject.AddComponent<engine::ui::Text>();
   status.SetText("");
+
+  auto& view = canvasObject.AddComponent<vorn::VornSplashScreen>();
+  view.textLoaded = &status;
+  view.background = &background;
 
   engine::GameObject& loaderObject = engine::GameObject::Create("VornLoader");
   auto& loader = loaderObject.AddComponent<vorn::VornLoader>();

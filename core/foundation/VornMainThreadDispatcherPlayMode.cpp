@@ -56,7 +56,8 @@ void VornMainThreadDispatcherPlayMode::ResetQueueForTests() {
 }
 
 void QxMainThreadDispatcher::Enqueue(std::function<void()> action) {
-  if (auto* dispatcher = VornSingleton<VornMainThreadDispatcherPlayMode>::Instance()) dispatcher->Enqueue(std::move(action));
+  if (auto* dispatcher = VornSingleton<VornMainThreadDispatcherPlayMode>::Instance())
+    dispatcher->Enqueue(std::move(action));
 }
 
 }  // namespace vorn

@@ -20,7 +20,8 @@ class VornMonoBehavior : public engine::Behaviour, public virtual IVornMonoBehav
  protected:
   // Registers with the loop; an overriding subclass calls this base version.
   void OnEnable() override {
-    static_assert(std::is_base_of_v<VornMonoBehavior<T>, T>, "T must be the subclass itself: class X : VornMonoBehavior<X>");
+    static_assert(std::is_base_of_v<VornMonoBehavior<T>, T>,
+                  "T must be the subclass itself: class X : VornMonoBehavior<X>");
     SetUuType(_uuType | ManagedUpdateType::Enabled);
     if constexpr (std::is_base_of_v<IVornMonoBehaviorUpdate, T>) SetUuType(_uuType | ManagedUpdateType::Update);
     if (!HasFlag(_uuType, ManagedUpdateType::Update)) return;

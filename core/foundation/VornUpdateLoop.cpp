@@ -41,7 +41,8 @@ bool VornUpdateLoop::CancelPendingRemoval(const IVornMonoBehaviorUpdate& entry) 
 }
 
 bool VornUpdateLoop::IsEnabledEntry(const QueueSlot& slot) {
-  return slot.entry != nullptr && slot.alive && HasFlag(slot.entry->UuType(), IVornMonoBehavior::ManagedUpdateType::Enabled);
+  return slot.entry != nullptr && slot.alive &&
+         HasFlag(slot.entry->UuType(), IVornMonoBehavior::ManagedUpdateType::Enabled);
 }
 
 void VornUpdateLoop::PrepareQueue() {

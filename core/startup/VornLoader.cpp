@@ -93,14 +93,29 @@ engine::Task<> VornLoader::RunState() {
   co_await engine::SwitchToMainThread();
   Log(std::string("VornLoaderState run: ").append(ToString(_state)));
   switch (_state) {
-    case VornLoaderState::Unknown: break;
-    case VornLoaderState::LoadingSaveLoad: SaveSelfTest(); break;
-    case VornLoaderState::LoadingAnalytics: co_await RunAfterAnalytics(); break;
-    case VornLoaderState::LoadingDebugUi: co_await RunDebugUi(); break;
-    case VornLoaderState::LoadingAdditionalSystems: co_await RunSystemLists(); break;
-    case VornLoaderState::LoadingExternalPackages: RunPackets(); break;
-    case VornLoaderState::LoadedCore: HandOver(); break;
-    case VornLoaderState::LoadedGame: engine::Destroy(gameObject(), kMinimumSplashMs / 1000.0f); break;
+    case VornLoaderState::Unknown:
+      break;
+    case VornLoaderState::LoadingSaveLoad:
+      SaveSelfTest();
+      break;
+    case VornLoaderState::LoadingAnalytics:
+      co_await RunAfterAnalytics();
+      break;
+    case VornLoaderState::LoadingDebugUi:
+      co_await RunDebugUi();
+      break;
+    case VornLoaderState::LoadingAdditionalSystems:
+      co_await RunSystemLists();
+      break;
+    case VornLoaderState::LoadingExternalPackages:
+      RunPackets();
+      break;
+    case VornLoaderState::LoadedCore:
+      HandOver();
+      break;
+    case VornLoaderState::LoadedGame:
+      engine::Destroy(gameObject(), kMinimumSplashMs / 1000.0f);
+      break;
     default:
       throw std::out_of_range(
           fmt::format("value: {} is not a loader state; use a VornLoaderState member", static_cast<int>(_state)));
@@ -128,9 +143,7 @@ engine::Task<> VornLoader::RunAfterAnalytics() {
 }
 
 engine::Task<> VornLoader::RunDebugUi() {
-  auto splashUp = [] {
-    return VornGameSettings::HasInstance() && VornGameSettings::Instance()->splashScreenLoaded();
-  };
+  auto splashUp = [] { return VornGameSettings::HasInstance() && VornGameSettings::Instance()->splashScreenLoaded(); };
   while (!splashUp()) co_await engine::DelayFrame(5);
   const auto& so = *VornGameSettings::Instance()->vornGameSettingsSo;
   const bool debugConsole = VornGameCore::isDebugBuild ? so.debugConsoleInDebug : so.debugConsoleInRelease;

@@ -55,8 +55,8 @@ engine::Task<> VornPacketLoader::RunPackets() {
     std::shared_ptr<VornPacket> packet;
     guarded([&] { packet = ref.Get(); });
     if (!packet) {
-      engine::Log::Error(fmt::format("the packet '{}' is missing; add it to the resources or remove it from the list",
-                                     ref.Name()));
+      engine::Log::Error(
+          fmt::format("the packet '{}' is missing; add it to the resources or remove it from the list", ref.Name()));
       continue;
     }
     packet->handleProgress.AddListener([this](const std::string& text) { UpdateState(text); });

@@ -16,8 +16,7 @@
 
 namespace vorn {
 
-class VornPacketLoader : public engine::Asset<VornPacketLoader>,
-                         public std::enable_shared_from_this<VornPacketLoader> {
+class VornPacketLoader : public engine::Asset<VornPacketLoader>, public std::enable_shared_from_this<VornPacketLoader> {
  public:
   // Wait before the first packet and after the last (at least one frame each).
   int timeDelayMs = 10;
@@ -54,8 +53,8 @@ template <>
 struct engine::Fields<vorn::VornPacketLoader> {
   using L = vorn::VornPacketLoader;
   static constexpr std::string_view Name = "VornPacketLoader";
-  static constexpr auto List =
-      std::make_tuple(engine::Field("timeDelayMs", &L::timeDelayMs), engine::Field("enabledFeedback", &L::enabledFeedback),
-                      engine::Field("soundFeedback", &L::soundFeedback), engine::Field("hapticTypes", &L::hapticTypes),
-                      engine::Field("packets", &L::packets));
+  static constexpr auto List = std::make_tuple(
+      engine::Field("timeDelayMs", &L::timeDelayMs), engine::Field("enabledFeedback", &L::enabledFeedback),
+      engine::Field("soundFeedback", &L::soundFeedback), engine::Field("hapticTypes", &L::hapticTypes),
+      engine::Field("packets", &L::packets));
 };

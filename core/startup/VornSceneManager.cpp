@@ -43,7 +43,7 @@ State& S() {
 
 template <class Callback>
 typename std::vector<Pending<Callback>>::iterator FindKey(std::vector<Pending<Callback>>& list,
-                                                         const std::string& key) {
+                                                          const std::string& key) {
   return std::find_if(list.begin(), list.end(), [&](const Pending<Callback>& p) { return p.key == key; });
 }
 
@@ -76,7 +76,8 @@ std::string RemoveAll(std::string text, const std::string& what) {
 // "Assets/" and without the extension.
 bool KeyNamesPath(const std::string& key, const std::string& path) {
   const std::string rest = RemoveAll(path, key);
-  return EqualsIgnoreCase(rest, kSceneExtension) || EqualsIgnoreCase(rest, std::string("Assets/").append(kSceneExtension));
+  return EqualsIgnoreCase(rest, kSceneExtension) ||
+         EqualsIgnoreCase(rest, std::string("Assets/").append(kSceneExtension));
 }
 
 }  // namespace
@@ -118,8 +119,8 @@ void VornSceneManager::LoadAdditively(const std::string& sceneName, LoadCallback
   } catch (const std::exception& e) {
     // Nothing will ever complete this request: drop it so later requests start a fresh load.
     if (auto it = FindKey(s.loadRequests, sceneName); it != s.loadRequests.end()) s.loadRequests.erase(it);
-    engine::Log::Error(fmt::format("the scene '{}' cannot be loaded: {}; register it with the content first",
-                                   sceneName, e.what()));
+    engine::Log::Error(
+        fmt::format("the scene '{}' cannot be loaded: {}; register it with the content first", sceneName, e.what()));
   }
 }
 
@@ -146,9 +147,8 @@ void VornSceneManager::StartUnload(const std::string& name, UnloadCallback callb
   s.unloadCallbacks.push_back(std::move(request));
 
   const bool byHandle = exact.IsValid();
-  auto recorded = std::find_if(s.additiveScenes.begin(), s.additiveScenes.end(), [&](const engine::Scene& sc) {
-    return byHandle ? sc == exact : sc.Name() == name;
-  });
+  auto recorded = std::find_if(s.additiveScenes.begin(), s.additiveScenes.end(),
+                               [&](const engine::Scene& sc) { return byHandle ? sc == exact : sc.Name() == name; });
   if (recorded != s.additiveScenes.end()) s.additiveScenes.erase(recorded);
 
   const bool open = byHandle ? exact.IsLoaded() : GetSceneIfOpen(name).has_value();
@@ -205,9 +205,7 @@ engine::Event<std::string, engine::LoadSceneMode>& VornSceneManager::SceneLoadCo
   return S().sceneLoadCompleted;
 }
 engine::Event<std::string>& VornSceneManager::SceneUnloadCompleted() { return S().sceneUnloadCompleted; }
-engine::Event<engine::Scene, engine::Scene>& VornSceneManager::ActiveSceneChanged() {
-  return S().activeSceneChanged;
-}
+engine::Event<engine::Scene, engine::Scene>& VornSceneManager::ActiveSceneChanged() { return S().activeSceneChanged; }
 
 const std::vector<engine::Scene>& VornSceneManager::AdditiveScenes() { return S().additiveScenes; }
 

@@ -13,8 +13,8 @@ void RegisterFrameworkStartupHooks() {
   VornGameCore::RegisterStartupHooks();
   engine::StartupHooks::Register(engine::StartupPhase::SubsystemRegistration, "VornMobile.SubsystemRegistration",
                                  &VornMobile::SubsystemRegistration);
-  engine::StartupHooks::Register(engine::StartupPhase::SubsystemRegistration,
-                                 "VornAdAnalytics.SubsystemRegistration", &VornAdAnalytics::SubsystemRegistration);
+  engine::StartupHooks::Register(engine::StartupPhase::SubsystemRegistration, "VornAdAnalytics.SubsystemRegistration",
+                                 &VornAdAnalytics::SubsystemRegistration);
 }
 
 }  // namespace vorn

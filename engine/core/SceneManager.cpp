@@ -183,10 +183,11 @@ Scene SceneManagerImpl::Build(const std::string& name, LoadSceneMode mode, bool 
 
 void SceneManagerImpl::Unload(SceneData& scene) {
   World& world = World::Current();
-  auto roots = scene.roots;
+  // Taken out first so that each destroy does not search the list again.
+  auto roots = std::move(scene.roots);
+  scene.roots.clear();
   for (Transform* root : roots)
     if (root->IsAlive()) world.DestroyImmediate(root->gameObject());
-  scene.roots.clear();
   scene.loaded = false;
   Log::Debug(fmt::format("scene '{}' unloaded (handle {})", scene.name, scene.handle));
   if (_active == scene.handle) {
@@ -205,10 +206,10 @@ void SceneManagerImpl::UnloadAll() {
   for (auto& s : _scenes)
     if (s->loaded) {
       World& world = World::Current();
-      auto roots = s->roots;
+      auto roots = std::move(s->roots);
+      s->roots.clear();
       for (Transform* root : roots)
         if (root->IsAlive()) world.DestroyImmediate(root->gameObject());
-      s->roots.clear();
       s->loaded = false;
     }
 }

@@ -141,7 +141,8 @@ void GameLoader::LoadInEditor(Callback callback) {
       active,
       [self, editorLevel, callback, additional](engine::Scene scene) {
         engine::SceneManager::SetActiveScene(scene);
-        engine::SceneManager::SetActiveScene(engine::SceneManager::GetSceneByName(vorn::VornGameCore::ActiveSceneNameInEditor));
+        engine::SceneManager::SetActiveScene(
+            engine::SceneManager::GetSceneByName(vorn::VornGameCore::ActiveSceneNameInEditor));
         if (additional.empty()) {
           if (GameLoader* l = self.Get()) l->FinishEditor(editorLevel, callback);
           return;

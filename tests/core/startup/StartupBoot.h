@@ -48,15 +48,13 @@ inline void BootFramework(SplashOptions options = {}) {
   SplashStandIn::texts.clear();
   CurrentSplashOptions() = std::move(options);
   engine::SceneRegistry::Register("Boot", "Scenes/", [](engine::Scene) { engine::GameObject::Create("Boot"); });
-  engine::SceneRegistry::Register(std::string(VornGameSettingsSo::SplashScreenSceneName), "Vorn/",
-                                  [](engine::Scene) {
-                                    auto& cam = engine::GameObject::Create("SplashCamera").AddComponent<engine::Camera>();
-                                    auto& loader = engine::GameObject::Create("Loader").AddComponent<VornLoader>();
-                                    loader.coreCamera = &cam;
-                                    loader.packetLoader = CurrentSplashOptions().packetLoader;
-                                    if (CurrentSplashOptions().withView)
-                                      engine::GameObject::Create("View").AddComponent<SplashStandIn>();
-                                  });
+  engine::SceneRegistry::Register(std::string(VornGameSettingsSo::SplashScreenSceneName), "Vorn/", [](engine::Scene) {
+    auto& cam = engine::GameObject::Create("SplashCamera").AddComponent<engine::Camera>();
+    auto& loader = engine::GameObject::Create("Loader").AddComponent<VornLoader>();
+    loader.coreCamera = &cam;
+    loader.packetLoader = CurrentSplashOptions().packetLoader;
+    if (CurrentSplashOptions().withView) engine::GameObject::Create("View").AddComponent<SplashStandIn>();
+  });
   VornGameCore::RegisterStartupHooks();
   engine::BootFirstScene("Boot");
 }
@@ -66,7 +64,8 @@ inline std::vector<std::string> LoggedLoaderStates(const engine::CaptureLogSink&
   std::vector<std::string> states;
   const std::string prefix = "start-up loader state: ";
   for (const auto& e : sink.entries)
-    if (e.level == engine::LogLevel::Debug && e.text.rfind(prefix, 0) == 0) states.push_back(e.text.substr(prefix.size()));
+    if (e.level == engine::LogLevel::Debug && e.text.rfind(prefix, 0) == 0)
+      states.push_back(e.text.substr(prefix.size()));
   return states;
 }
 

@@ -38,10 +38,9 @@ TEST_F(VornLoaderTest, WalksEveryStateInOrderAndRemovesTheSplash) {
   Step(2);
   ASSERT_NE(Loader(), nullptr);
   StepUntilSplashGone();
-  const std::vector<std::string> expected = {"LoadingSaveLoad",        "LoadingAnalytics",
-                                             "LoadingDebugUi",         "LoadingAdditionalSystems",
-                                             "LoadingExternalPackages", "LoadedCore",
-                                             "LoadedGame"};
+  const std::vector<std::string> expected = {
+      "LoadingSaveLoad",         "LoadingAnalytics", "LoadingDebugUi", "LoadingAdditionalSystems",
+      "LoadingExternalPackages", "LoadedCore",       "LoadedGame"};
   EXPECT_EQ(testing::LoggedLoaderStates(*capture), expected);
   EXPECT_FALSE(SplashOpen());
   EXPECT_EQ(VornGameCore::State(), CoreState::LoadedAllSystems);

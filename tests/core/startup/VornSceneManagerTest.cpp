@@ -23,7 +23,8 @@ class VornSceneManagerTest : public testing::FrameworkTestWorld {
   }
   int OpenCopies(const std::string& name) const {
     int n = 0;
-    for (int i = 0; i < engine::SceneManager::SceneCount(); ++i) n += engine::SceneManager::GetSceneAt(i).Name() == name;
+    for (int i = 0; i < engine::SceneManager::SceneCount(); ++i)
+      n += engine::SceneManager::GetSceneAt(i).Name() == name;
     return n;
   }
 };
@@ -35,7 +36,8 @@ TEST_F(VornSceneManagerTest, TheFirstSceneIsRecordedAsASingleLoad) {
 
 TEST_F(VornSceneManagerTest, AnOpenSceneIsHandedOverAtOnceWhenNotLoadingAgain) {
   std::vector<engine::Scene> got;
-  VornSceneManager::LoadAdditively("First", [&](engine::Scene s) { got.push_back(s); }, true);
+  VornSceneManager::LoadAdditively(
+      "First", [&](engine::Scene s) { got.push_back(s); }, true);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0], engine::SceneManager::GetSceneByName("First"));
   EXPECT_FALSE(VornSceneManager::HasPendingLoad("First"));
@@ -46,7 +48,8 @@ TEST_F(VornSceneManagerTest, AnOpenSceneIsHandedOverAtOnceWhenNotLoadingAgain) {
 TEST_F(VornSceneManagerTest, LoadingAgainMakesASecondCopyForTheCallback) {
   const engine::Scene original = engine::SceneManager::GetSceneByName("First");
   std::vector<engine::Scene> got;
-  VornSceneManager::LoadAdditively("First", [&](engine::Scene s) { got.push_back(s); }, false);
+  VornSceneManager::LoadAdditively(
+      "First", [&](engine::Scene s) { got.push_back(s); }, false);
   EXPECT_TRUE(got.empty());
   Step();
   ASSERT_EQ(got.size(), 1u);
@@ -56,8 +59,10 @@ TEST_F(VornSceneManagerTest, LoadingAgainMakesASecondCopyForTheCallback) {
 
 TEST_F(VornSceneManagerTest, JoinedRequestsStartOneLoadAndCallBackInOrder) {
   std::vector<std::pair<int, int>> calls;
-  VornSceneManager::LoadAdditively("Extra", [&](engine::Scene s) { calls.emplace_back(1, s.Handle()); }, false);
-  VornSceneManager::LoadAdditively("Extra", [&](engine::Scene s) { calls.emplace_back(2, s.Handle()); }, false);
+  VornSceneManager::LoadAdditively(
+      "Extra", [&](engine::Scene s) { calls.emplace_back(1, s.Handle()); }, false);
+  VornSceneManager::LoadAdditively(
+      "Extra", [&](engine::Scene s) { calls.emplace_back(2, s.Handle()); }, false);
   VornSceneManager::LoadAdditively("Extra", nullptr, false);
   Step(2);
   EXPECT_EQ(OpenCopies("Extra"), 1);
@@ -71,7 +76,8 @@ TEST_F(VornSceneManagerTest, JoinedRequestsStartOneLoadAndCallBackInOrder) {
 TEST_F(VornSceneManagerTest, AFailedLoadIsLoggedAndLeavesNothingPending) {
   engine::ScopedLogCapture capture;
   bool called = false;
-  VornSceneManager::LoadAdditively("Missing", [&](engine::Scene) { called = true; }, false);
+  VornSceneManager::LoadAdditively(
+      "Missing", [&](engine::Scene) { called = true; }, false);
   EXPECT_TRUE(capture->Contains(engine::LogLevel::Error, "'Missing' cannot be loaded"));
   EXPECT_FALSE(VornSceneManager::HasPendingLoad("Missing"));
   Step(2);
@@ -84,7 +90,8 @@ TEST_F(VornSceneManagerTest, ALoadCallbackMayRequestTheSameSceneAgain) {
       "Extra",
       [&](engine::Scene) {
         ++loads;
-        VornSceneManager::LoadAdditively("Extra", [&](engine::Scene) { ++loads; }, false);
+        VornSceneManager::LoadAdditively(
+            "Extra", [&](engine::Scene) { ++loads; }, false);
       },
       false);
   Step(3);
@@ -115,7 +122,8 @@ TEST_F(VornSceneManagerTest, UnloadingASceneThatIsNotOpenCallsBackAtOnce) {
 TEST_F(VornSceneManagerTest, UnloadByHandleRemovesThatCopyOnly) {
   const engine::Scene original = engine::SceneManager::GetSceneByName("First");
   engine::Scene copy;
-  VornSceneManager::LoadAdditively("First", [&](engine::Scene s) { copy = s; }, false);
+  VornSceneManager::LoadAdditively(
+      "First", [&](engine::Scene s) { copy = s; }, false);
   Step();
   ASSERT_TRUE(copy.IsLoaded());
   // The older copy goes although the engine's by-name unload would pick the newest.
