@@ -13,8 +13,8 @@
 #include "app/Options.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
-#include "engine/core/StartupHooks.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StartupHooks.h"
 #include "engine/core/World.h"
 
 namespace {

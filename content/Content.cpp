@@ -9,6 +9,7 @@
 #include "core/startup/VornStartupRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/flow/GameAssets.h"
 #include "game/flow/GameLoader.h"
 
 namespace content {
@@ -32,6 +33,7 @@ void RegisterContent() {
   vorn::RegisterUiContent();
   vorn::RegisterUxContent();
   game::GameLoader::RegisterStartupHooks();
+  game::RegisterGameAssets();
 }
 
 std::string FirstScene() { return kBootScene; }

@@ -49,8 +49,8 @@ std::shared_ptr<engine::AudioClip> MakeBeep() {
   std::vector<float> samples(kFrames);
   for (int i = 0; i < kFrames; ++i) {
     const float t = static_cast<float>(i) / kRate;
-    const float envelope = std::min(1.0f, static_cast<float>(i) / 480.0f) *
-                           std::min(1.0f, static_cast<float>(kFrames - i) / 2400.0f);
+    const float envelope =
+        std::min(1.0f, static_cast<float>(i) / 480.0f) * std::min(1.0f, static_cast<float>(kFrames - i) / 2400.0f);
     samples[static_cast<size_t>(i)] = 0.3f * envelope * std::sin(2.0f * std::numbers::pi_v<float> * 660.0f * t);
   }
   return engine::AudioClip::Create("Beep", std::move(samples), 1, kRate);
@@ -174,7 +174,8 @@ void Build() {
   sphere.AddComponent<engine::AudioSource>();
   sphere.AddComponent<Controls>();
   Primitive(engine::PrimitiveType::Capsule, {2.2f, 1.0f, 0.0f}, {0.25f, 0.45f, 0.95f, 1.0f});
-  engine::GameObject& ground = Primitive(engine::PrimitiveType::Plane, {0.0f, -0.5f, 2.0f}, {0.45f, 0.42f, 0.38f, 1.0f});
+  engine::GameObject& ground =
+      Primitive(engine::PrimitiveType::Plane, {0.0f, -0.5f, 2.0f}, {0.45f, 0.42f, 0.38f, 1.0f});
   ground.transform().SetLocalScale({0.8f, 1.0f, 0.5f});
 
   engine::GameObject& fountain = engine::GameObject::Create("Fountain");

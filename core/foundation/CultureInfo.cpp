@@ -15,7 +15,8 @@ const CultureInfo& CultureInfo::Russian() {
 }
 
 const CultureInfo& CultureInfo::German() {
-  static const CultureInfo culture{.name = "de-DE", .decimalSeparator = ",", .groupSeparator = ".", .negativeSign = "-"};
+  static const CultureInfo culture{
+      .name = "de-DE", .decimalSeparator = ",", .groupSeparator = ".", .negativeSign = "-"};
   return culture;
 }
 

@@ -41,8 +41,8 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     : _kind(kind) {
   if (!IsValidDate(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
       second > 59 || fractionTicks < 0 || fractionTicks >= kTicksPerSecond)
-    throw std::out_of_range(fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} is not a valid date and time", year,
-                                        month, day, hour, minute, second));
+    throw std::out_of_range(fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} is not a valid date and time", year, month,
+                                        day, hour, minute, second));
   _ticks = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * kTicksPerDay +
            ((hour * 60LL + minute) * 60LL + second) * kTicksPerSecond + fractionTicks;
 }
@@ -53,9 +53,8 @@ bool DateTime::IsValidDate(int year, int month, int day) {
 
 DateTime DateTime::UtcNow() {
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-  const int64_t ticks = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(
-                            sinceEpoch)
-                            .count();
+  const int64_t ticks =
+      std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch).count();
   return DateTime(kUnixEpochTicks + ticks, DateTimeKind::Utc);
 }
 

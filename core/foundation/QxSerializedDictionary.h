@@ -39,7 +39,8 @@ class QxSerializedDictionary {
   // After the lists were read: the dictionary becomes their pairs.
   void OnAfterDeserialize() {
     _entries.clear();
-    for (size_t k = 0; k < keyData.size() && k < valueData.size(); ++k) _entries.insert_or_assign(keyData[k], valueData[k]);
+    for (size_t k = 0; k < keyData.size() && k < valueData.size(); ++k)
+      _entries.insert_or_assign(keyData[k], valueData[k]);
   }
 
   // The live dictionary.
@@ -67,7 +68,8 @@ template <class T>
 concept IsQxSerializedDictionary = requires {
   typename T::KeyType;
   typename T::ValueType;
-} && std::is_base_of_v<QxSerializedDictionary<typename T::KeyType, typename T::ValueType>, T>;
+}
+&&std::is_base_of_v<QxSerializedDictionary<typename T::KeyType, typename T::ValueType>, T>;
 
 }  // namespace vorn
 

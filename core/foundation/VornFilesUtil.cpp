@@ -131,7 +131,8 @@ void VornFilesUtil::CopyDirectory(std::string_view srcPath, std::string_view des
   RequireFolder(from);
   // The tree is listed before anything is written, so copying into a subfolder of the source
   // never walks into its own copies.
-  const std::vector<fs::directory_entry> entries{fs::recursive_directory_iterator(from), fs::recursive_directory_iterator{}};
+  const std::vector<fs::directory_entry> entries{fs::recursive_directory_iterator(from),
+                                                 fs::recursive_directory_iterator{}};
   // The destination itself, so a source without subfolders still has somewhere to go.
   fs::create_directories(to);
   for (const auto& entry : entries)

@@ -9,17 +9,20 @@ namespace vorn {
 namespace {
 
 struct Band {
-  int64_t from;       // smallest n of the band
-  int64_t subtract;   // half of the last shown digit
-  int64_t divisor;    // 1000, 1'000'000 or 1'000'000'000
-  int decimals;       // at most this many decimals
+  int64_t from;      // smallest n of the band
+  int64_t subtract;  // half of the last shown digit
+  int64_t divisor;   // 1000, 1'000'000 or 1'000'000'000
+  int decimals;      // at most this many decimals
   const char* suffix;
 };
 
 constexpr Band kBands[] = {
-    {1'000'000'000, 5'000'000, 1'000'000'000, 2, "B"}, {100'000'000, 500'000, 1'000'000, 0, "M"},
-    {10'000'000, 50'000, 1'000'000, 1, "M"},           {1'000'000, 5'000, 1'000'000, 2, "M"},
-    {100'000, 500, 1'000, 0, "K"},                      {10'000, 50, 1'000, 1, "K"},
+    {1'000'000'000, 5'000'000, 1'000'000'000, 2, "B"},
+    {100'000'000, 500'000, 1'000'000, 0, "M"},
+    {10'000'000, 50'000, 1'000'000, 1, "M"},
+    {1'000'000, 5'000, 1'000'000, 2, "M"},
+    {100'000, 500, 1'000, 0, "K"},
+    {10'000, 50, 1'000, 1, "K"},
     {1'000, 5, 1'000, 2, "K"},
 };
 

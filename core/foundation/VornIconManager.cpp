@@ -69,12 +69,11 @@ struct NamedColor {
 };
 
 constexpr NamedColor kNamedColors[] = {
-    {"red", "ff0000"},    {"cyan", "00ffff"},      {"blue", "0000ff"},    {"darkblue", "00008b"},
-    {"lightblue", "add8e6"}, {"purple", "800080"}, {"yellow", "ffff00"},  {"lime", "00ff00"},
-    {"fuchsia", "ff00ff"}, {"white", "ffffff"},    {"silver", "c0c0c0"},  {"grey", "808080"},
-    {"gray", "808080"},   {"black", "000000"},     {"orange", "ffa500"},  {"brown", "a52a2a"},
-    {"maroon", "800000"}, {"green", "008000"},     {"olive", "808000"},   {"navy", "000080"},
-    {"teal", "008080"},   {"aqua", "00ffff"},      {"magenta", "ff00ff"},
+    {"red", "ff0000"},    {"cyan", "00ffff"},   {"blue", "0000ff"},    {"darkblue", "00008b"}, {"lightblue", "add8e6"},
+    {"purple", "800080"}, {"yellow", "ffff00"}, {"lime", "00ff00"},    {"fuchsia", "ff00ff"},  {"white", "ffffff"},
+    {"silver", "c0c0c0"}, {"grey", "808080"},   {"gray", "808080"},    {"black", "000000"},    {"orange", "ffa500"},
+    {"brown", "a52a2a"},  {"maroon", "800000"}, {"green", "008000"},   {"olive", "808000"},    {"navy", "000080"},
+    {"teal", "008080"},   {"aqua", "00ffff"},   {"magenta", "ff00ff"},
 };
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -100,8 +99,12 @@ std::shared_ptr<engine::Texture2D> VornIconManager::GetIconFromHtmlColorString(s
 }
 
 std::shared_ptr<engine::Texture2D> VornIconManager::GetIcon(const engine::Color& color, int width, int height) {
-  const IconKey key{std::bit_cast<uint32_t>(color.r), std::bit_cast<uint32_t>(color.g), std::bit_cast<uint32_t>(color.b),
-                    std::bit_cast<uint32_t>(color.a), width, height};
+  const IconKey key{std::bit_cast<uint32_t>(color.r),
+                    std::bit_cast<uint32_t>(color.g),
+                    std::bit_cast<uint32_t>(color.b),
+                    std::bit_cast<uint32_t>(color.a),
+                    width,
+                    height};
   auto& slot = Cache().colorIcons[key];
   if (!slot || !slot->IsAlive()) {
     auto texture = std::make_shared<engine::Texture2D>(width, height, "ColorIcon");
@@ -134,7 +137,8 @@ std::shared_ptr<engine::Texture2D> VornIconManager::Rotate(const engine::Texture
       const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
       const double sx = std::floor(dx * c - dy * s + cx), sy = std::floor(dx * s + dy * c + cy);
       const bool inside = sx >= 0 && sy >= 0 && sx < w && sy < h;
-      result->SetPixel(x, y, inside ? tex.GetPixel(static_cast<int>(sx), static_cast<int>(sy)) : engine::Color::Clear());
+      result->SetPixel(x, y,
+                       inside ? tex.GetPixel(static_cast<int>(sx), static_cast<int>(sy)) : engine::Color::Clear());
     }
   }
   result->Apply();
@@ -148,9 +152,9 @@ std::shared_ptr<engine::Texture2D> VornIconManager::ResizeTexture(const engine::
   const auto W = static_cast<float>(sourceW), H = static_cast<float>(sourceH);
   const int newW = RoundHalfEven(W * pScale), newH = RoundHalfEven(H * pScale);
   if (!(newW >= 1 && newH >= 1 && newW <= engine::Texture::kMaxSize && newH <= engine::Texture::kMaxSize))
-    throw std::invalid_argument(fmt::format(
-        "pScale {} turns {}x{} into {}x{}; use a scale that keeps the size between 1 and {}", pScale, sourceW,
-        sourceH, newW, newH, engine::Texture::kMaxSize));
+    throw std::invalid_argument(
+        fmt::format("pScale {} turns {}x{} into {}x{}; use a scale that keeps the size between 1 and {}", pScale,
+                    sourceW, sourceH, newW, newH, engine::Texture::kMaxSize));
   const auto at = [&](int sx, int sy) {
     return source[static_cast<size_t>(std::min(sy, sourceH - 1)) * sourceW + std::min(sx, sourceW - 1)];
   };
@@ -211,7 +215,8 @@ std::shared_ptr<engine::Texture2D> VornIconManager::Resize(engine::Texture2D& so
 
 engine::Color VornIconManager::GetColorFromHtml(std::string_view htmlString, const engine::Color& fallback) {
   engine::Color color;
-  if (!htmlString.empty() && htmlString.front() == '#') return ParseHash(htmlString.substr(1), color) ? color : fallback;
+  if (!htmlString.empty() && htmlString.front() == '#')
+    return ParseHash(htmlString.substr(1), color) ? color : fallback;
   for (const NamedColor& named : kNamedColors)
     if (EqualsIgnoreCase(named.name, htmlString) && ParseHash(named.hex, color)) return color;
   return fallback;

@@ -87,7 +87,7 @@ std::string VornPathUtil::GetDirectoryPath(std::string_view path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string_view::npos) return {};
   size_t end = slash;
-  while (end > 0 && path[end - 1] == '/') --end;  // "a//b" has the folder "a"
+  while (end > 0 && path[end - 1] == '/') --end;    // "a//b" has the folder "a"
   if (end == 0) return path.size() > 1 ? "/" : "";  // "/a" has the folder "/"; "/" has none
   return std::string(path.substr(0, end));
 }

@@ -133,16 +133,11 @@ std::string VornRfc3339Time::ToRfc3339(const DateTime& dateTime, const TimeZone&
 
 const std::vector<std::string>& VornRfc3339Time::DateTimePatterns() {
   static const std::vector<std::string> patterns = {
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK",
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'ffffffK",
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffK",
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'ffffK",
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffK",
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'ffK",
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fK",
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ssK",
-      "yyyy'-'MM'-'dd HH':'mm':'ss'Z'",
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ss",
+      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK", "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'ffffffK",
+      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffK",   "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'ffffK",
+      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffK",     "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'ffK",
+      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fK",       "yyyy'-'MM'-'dd'T'HH':'mm':'ssK",
+      "yyyy'-'MM'-'dd HH':'mm':'ss'Z'",           "yyyy'-'MM'-'dd'T'HH':'mm':'ss",
   };
   return patterns;
 }
@@ -152,12 +147,11 @@ bool VornRfc3339Time::TryParseRfc3339(std::string_view text, DateTime& result, c
   if (text.empty()) return false;
   for (const std::string& pattern : DateTimePatterns()) {
     const std::optional<Parsed> p = ParseExact(text, pattern);
-    if (!p || !DateTime::IsValidDate(p->year, p->month, p->day) || p->hour > 23 || p->minute > 59 ||
-        p->second > 59)
+    if (!p || !DateTime::IsValidDate(p->year, p->month, p->day) || p->hour > 23 || p->minute > 59 || p->second > 59)
       continue;
-    int64_t ticks = DateTime(p->year, p->month, p->day, p->hour, p->minute, p->second, DateTimeKind::Unspecified,
-                             p->fraction)
-                        .Ticks();
+    int64_t ticks =
+        DateTime(p->year, p->month, p->day, p->hour, p->minute, p->second, DateTimeKind::Unspecified, p->fraction)
+            .Ticks();
     // An offset names local time at that offset; the instant in UTC is the wall time minus it.
     if (p->offsetSeconds) ticks -= *p->offsetSeconds * DateTime::kTicksPerSecond;
     if (ticks < 0 || ticks > DateTime::kMaxTicks) continue;

@@ -30,8 +30,8 @@ int32_t VornTime::CurrentTimeUtc() { return UnixSeconds32(DateTime::UtcNow()); }
 
 int32_t VornTime::UnixSeconds32(const DateTime& utc) {
   const int64_t seconds = (utc.Ticks() - DateTime::kUnixEpochTicks) / DateTime::kTicksPerSecond;
-  return static_cast<int32_t>(std::clamp<int64_t>(seconds, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(seconds, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace vorn

@@ -11,8 +11,8 @@ DateTime VornUnixTime::ToDateTime(int64_t timestamp) {
   constexpr int64_t kMinSeconds = -DateTime::kUnixEpochTicks / DateTime::kTicksPerSecond;
   constexpr int64_t kMaxSeconds = (DateTime::kMaxTicks - DateTime::kUnixEpochTicks) / DateTime::kTicksPerSecond;
   if (timestamp < kMinSeconds || timestamp > kMaxSeconds)
-    throw std::out_of_range(fmt::format("timestamp {} lies outside {}..{} (years 1 to 9999)", timestamp, kMinSeconds,
-                                        kMaxSeconds));
+    throw std::out_of_range(
+        fmt::format("timestamp {} lies outside {}..{} (years 1 to 9999)", timestamp, kMinSeconds, kMaxSeconds));
   return DateTime(DateTime::kUnixEpochTicks + timestamp * DateTime::kTicksPerSecond, DateTimeKind::Utc);
 }
 

@@ -15,7 +15,8 @@ void VornVersionShow::Awake() {
 
 engine::Task<> VornVersionShow::SubscribeWhenReady() {
   co_await VornSingleton<VornGameSettings>::WaitInstance();
-  _configToken = VornGameSettingsCloud::ConfigUpdated.Add([this](engine::ConfigOrigin origin) { ConfigUpdated(origin); });
+  _configToken =
+      VornGameSettingsCloud::ConfigUpdated.Add([this](engine::ConfigOrigin origin) { ConfigUpdated(origin); });
   UpdateUi();
 }
 

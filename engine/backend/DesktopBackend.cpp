@@ -34,8 +34,8 @@ class DesktopBackend final : public Backend {
                                        .height = options.height,
                                        .hidden = false,
                                        .vsync = options.vsync});
-    Log::Info(fmt::format("window: {}x{} on {} ({}, vsync {})", options.width, options.height,
-                          video->DriverName(), _window->Description(), _window->VsyncEnabled() ? "on" : "off"));
+    Log::Info(fmt::format("window: {}x{} on {} ({}, vsync {})", options.width, options.height, video->DriverName(),
+                          _window->Description(), _window->VsyncEnabled() ? "on" : "off"));
   }
 
   [[nodiscard]] std::string_view Name() const override { return "desktop"; }
@@ -124,8 +124,8 @@ class DesktopBackend final : public Backend {
   bool HandleFullscreenKey(const SDL_KeyboardEvent& k) {
     const SDL_Scancode s = k.keysym.scancode;
     if (k.type == SDL_KEYUP) return _swallowed.erase(s) > 0;
-    const bool toggle =
-        s == SDL_SCANCODE_F11 || ((s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER) && (k.keysym.mod & KMOD_ALT));
+    const bool toggle = s == SDL_SCANCODE_F11 ||
+                        ((s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_KP_ENTER) && (k.keysym.mod & KMOD_ALT));
     if (!toggle) return false;
     _swallowed.insert(s);
     if (k.repeat == 0) {

@@ -22,8 +22,7 @@ void FontAtlas::Reset() {
   ++_version;
 }
 
-std::optional<AtlasRegion> FontAtlas::Find(const std::shared_ptr<ui::Font>& font, char32_t codePoint,
-                                           int pixelSize) {
+std::optional<AtlasRegion> FontAtlas::Find(const std::shared_ptr<ui::Font>& font, char32_t codePoint, int pixelSize) {
   if (!font) return std::nullopt;
   const Key key{font.get(), pixelSize, codePoint};
   if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;

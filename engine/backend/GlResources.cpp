@@ -21,8 +21,8 @@ GLuint Compile(GLenum stage, const char* source) {
     char log[2048] = {};
     glGetShaderInfoLog(shader, sizeof log, nullptr, log);
     glDeleteShader(shader);
-    throw std::runtime_error(fmt::format("the {} shader does not compile: {}",
-                                         stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log));
+    throw std::runtime_error(
+        fmt::format("the {} shader does not compile: {}", stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log));
   }
   return shader;
 }

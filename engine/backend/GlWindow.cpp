@@ -71,8 +71,8 @@ std::shared_ptr<GlWindow> GlWindow::Create(std::shared_ptr<SdlVideo> video, cons
   }
   w->_context = SDL_GL_CreateContext(w->_window);
   if (w->_context == nullptr) {
-    throw BackendError(fmt::format("no OpenGL 3.3 core context ({}); install libgl1-mesa-dri or pass --headless",
-                                   SDL_GetError()));
+    throw BackendError(
+        fmt::format("no OpenGL 3.3 core context ({}); install libgl1-mesa-dri or pass --headless", SDL_GetError()));
   }
   SDL_GL_MakeCurrent(w->_window, w->_context);
   w->_vsync = options.vsync && !options.hidden && SDL_GL_SetSwapInterval(1) == 0;

@@ -86,8 +86,8 @@ void UiBatcher::AddGlyph(const std::shared_ptr<ui::Font>& font, char32_t codePoi
   batch.vertices.insert(batch.vertices.end(), {bl, tl, tr, bl, tr, br});
 }
 
-void UiBatcher::AddGlyphLine(const std::shared_ptr<ui::Font>& font, std::u32string_view line, Vec2 pen,
-                             int fontSize, const Color& color) {
+void UiBatcher::AddGlyphLine(const std::shared_ptr<ui::Font>& font, std::u32string_view line, Vec2 pen, int fontSize,
+                             const Color& color) {
   const float size = static_cast<float>(fontSize);
   for (size_t i = 0; i < line.size(); ++i) {
     const ui::GlyphMetrics g = font->Glyph(line[i], size);

@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
   if (share > 0.97) return Fail("the background covers nearly everything: the primitives are missing");
 
   if (w <= 8 || h <= 8 || x < 6 || y < 6 || x + w + 6 > pic.width || y + h + 6 > pic.height)
-    return Fail(fmt::format("the image rectangle {} {} {} {} does not fit the {}x{} frame", x, y, w, h, pic.width,
-                            pic.height));
+    return Fail(
+        fmt::format("the image rectangle {} {} {} {} does not fit the {}x{} frame", x, y, w, h, pic.width, pic.height));
   for (int gy = 0; gy < 5; ++gy) {
     for (int gx = 0; gx < 5; ++gx) {
       const int px = x + 3 + (w - 7) * gx / 4, py = y + 3 + (h - 7) * gy / 4;

@@ -127,19 +127,18 @@ enum class Sides : int { None = 0, Left = 1, Right = 2, Top = 4 };
 
 template <>
 struct EnumMembers<FlowState> {
-  static constexpr std::array List{
-      std::pair{std::string_view("Lobby"), FlowState::Lobby}, std::pair{std::string_view("Game"), FlowState::Game},
-      std::pair{std::string_view("BossFait"), FlowState::BossFait},
-      std::pair{std::string_view("LevelFail"), FlowState::LevelFail},
-      std::pair{std::string_view("LevelComplete"), FlowState::LevelComplete}};
+  static constexpr std::array List{std::pair{std::string_view("Lobby"), FlowState::Lobby},
+                                   std::pair{std::string_view("Game"), FlowState::Game},
+                                   std::pair{std::string_view("BossFait"), FlowState::BossFait},
+                                   std::pair{std::string_view("LevelFail"), FlowState::LevelFail},
+                                   std::pair{std::string_view("LevelComplete"), FlowState::LevelComplete}};
 };
 
 template <>
 struct EnumMembers<Sides> {
-  static constexpr std::array List{std::pair{std::string_view("None"), Sides::None},
-                                   std::pair{std::string_view("Left"), Sides::Left},
-                                   std::pair{std::string_view("Right"), Sides::Right},
-                                   std::pair{std::string_view("Top"), Sides::Top}};
+  static constexpr std::array List{
+      std::pair{std::string_view("None"), Sides::None}, std::pair{std::string_view("Left"), Sides::Left},
+      std::pair{std::string_view("Right"), Sides::Right}, std::pair{std::string_view("Top"), Sides::Top}};
 };
 
 namespace {

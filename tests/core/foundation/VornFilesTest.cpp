@@ -63,9 +63,9 @@ TEST_P(GetDirectoryPathTest, GivesTheFolderPartAsPassed) {
   EXPECT_EQ(VornPathUtil::GetDirectoryPath(GetParam().input), GetParam().expected);
 }
 INSTANTIATE_TEST_SUITE_P(Table, GetDirectoryPathTest,
-                         ::testing::Values(TextCase{"a/b/c.txt", "a/b"}, TextCase{"c.txt", ""},
-                                           TextCase{"a/b/", "a/b"}, TextCase{"/a", "/"}, TextCase{"/", ""},
-                                           TextCase{"a//b", "a"}, TextCase{"/x/y", "/x"}));
+                         ::testing::Values(TextCase{"a/b/c.txt", "a/b"}, TextCase{"c.txt", ""}, TextCase{"a/b/", "a/b"},
+                                           TextCase{"/a", "/"}, TextCase{"/", ""}, TextCase{"a//b", "a"},
+                                           TextCase{"/x/y", "/x"}));
 
 class GetPathDirectoryNameTest : public ::testing::TestWithParam<TextCase> {};
 TEST_P(GetPathDirectoryNameTest, GivesTheLastElementOfTheFixedPath) {
@@ -143,7 +143,9 @@ TEST_F(StorageFolderTest, MissingFilesReadAsEmpty) {
 }
 
 TEST_F(StorageFolderTest, ReadDropsAByteOrderMarkAndSplitsEveryLineBreak) {
-  WriteRaw("bom.txt", "\xEF\xBB\xBF" "a\r\nb\rc\n\nd");
+  WriteRaw("bom.txt",
+           "\xEF\xBB\xBF"
+           "a\r\nb\rc\n\nd");
   EXPECT_EQ(VornFilesUtil::Read("bom.txt"), "a\r\nb\rc\n\nd");
   EXPECT_EQ(VornFilesUtil::ReadAllLines("bom.txt"), (std::vector<std::string>{"a", "b", "c", "", "d"}));
 }

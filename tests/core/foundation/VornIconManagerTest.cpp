@@ -7,6 +7,7 @@
 
 #include "core/foundation/VornIconManager.h"
 #include "core/foundation/VornScreenUtil.h"
+#include "core/foundation/VornStatics.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
@@ -75,16 +76,18 @@ TEST_P(GetColorFromHtmlTest, ParsesHashFormsAndNamesElseGivesTheFallback) {
   EXPECT_EQ(VornIconManager::GetColorFromHtml(GetParam().text, fallback), GetParam().expected) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GetColorFromHtmlTest,
-    ::testing::Values(HtmlCase{"#FF0000", Color::Red()}, HtmlCase{"#ff0000", Color::Red()},
-                      HtmlCase{"#f00", Color::Red()}, HtmlCase{"#00FF0080", Color{0, 1, 0, 128 / 255.0f}},
-                      HtmlCase{"#0F08", Color{0, 1, 0, 136 / 255.0f}}, HtmlCase{"red", Color::Red()},
-                      HtmlCase{"Teal", Color{0, 128 / 255.0f, 128 / 255.0f, 1}},
-                      HtmlCase{"", Color{0.25f, 0.5f, 0.75f, 1.0f}}, HtmlCase{"FF0000", Color{0.25f, 0.5f, 0.75f, 1.0f}},
-                      HtmlCase{"#12345", Color{0.25f, 0.5f, 0.75f, 1.0f}},
-                      HtmlCase{"#GG0000", Color{0.25f, 0.5f, 0.75f, 1.0f}},
-                      HtmlCase{"reddish", Color{0.25f, 0.5f, 0.75f, 1.0f}}));
+INSTANTIATE_TEST_SUITE_P(Table, GetColorFromHtmlTest,
+                         ::testing::Values(HtmlCase{"#FF0000", Color::Red()}, HtmlCase{"#ff0000", Color::Red()},
+                                           HtmlCase{"#f00", Color::Red()},
+                                           HtmlCase{"#00FF0080", Color{0, 1, 0, 128 / 255.0f}},
+                                           HtmlCase{"#0F08", Color{0, 1, 0, 136 / 255.0f}},
+                                           HtmlCase{"red", Color::Red()},
+                                           HtmlCase{"Teal", Color{0, 128 / 255.0f, 128 / 255.0f, 1}},
+                                           HtmlCase{"", Color{0.25f, 0.5f, 0.75f, 1.0f}},
+                                           HtmlCase{"FF0000", Color{0.25f, 0.5f, 0.75f, 1.0f}},
+                                           HtmlCase{"#12345", Color{0.25f, 0.5f, 0.75f, 1.0f}},
+                                           HtmlCase{"#GG0000", Color{0.25f, 0.5f, 0.75f, 1.0f}},
+                                           HtmlCase{"reddish", Color{0.25f, 0.5f, 0.75f, 1.0f}}));
 
 TEST_F(VornIconManagerTest, DefaultFallbackIsOpaqueBlackAndHtmlIconsAreOnePixel) {
   EXPECT_EQ(VornIconManager::GetColorFromHtml(""), Color::Black());
@@ -228,7 +231,14 @@ TEST(VornResizeTest, CopiesThroughARenderTargetWithPointSampling) {
 
 // ---- captures ----
 
-class VornScreenUtilTest : public engine::testing::TestWorld {};
+class VornScreenUtilTest : public engine::testing::TestWorld {
+ protected:
+  VornScreenUtilTest() { VornStatics::ResetForTests(); }  // the routine runner of an earlier world is gone
+  ~VornScreenUtilTest() override {
+    world.reset();
+    VornStatics::ResetForTests();
+  }
+};
 
 TEST_F(VornScreenUtilTest, ScreenCaptureArrivesAfterTheFrameAtFullSize) {
   std::vector<std::shared_ptr<Texture2D>> shots;

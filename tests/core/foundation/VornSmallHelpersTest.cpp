@@ -2,6 +2,9 @@
 // scrolling, the UI hit test and the asynchronous loader.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
+
 #include "core/foundation/ITouchPositionSource.h"
 #include "core/foundation/RepeatImage.h"
 #include "core/foundation/VornAndroidExit.h"
@@ -9,10 +12,12 @@
 #include "core/foundation/VornDestroyOnStart.h"
 #include "core/foundation/VornDisableOnStart.h"
 #include "core/foundation/VornHelper.h"
+#include "core/foundation/VornStatics.h"
 #include "core/foundation/VornTransformEx.h"
 #include "engine/core/Templates.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/Image.h"
 #include "engine/services/FakeServices.h"
 #include "engine/services/Services.h"
 #include "engine/ui/EventSystem.h"
@@ -148,13 +153,18 @@ TEST_F(VornHelperTest, MissingEventSystemOrSourceAreErrors) {
 class VornAsyncLoaderTest : public engine::testing::TestWorld {
  protected:
   VornAsyncLoaderTest() {
+    VornStatics::ResetForTests();  // the routine runner of an earlier world is gone
     engine::Templates::Register("Crate", []() -> engine::GameObject& {
       engine::GameObject& root = engine::GameObject::Create("Crate");
       root.AddComponent<VornDisableOnStart>();
       return root;
     });
   }
-  ~VornAsyncLoaderTest() override { engine::Templates::Clear(); }
+  ~VornAsyncLoaderTest() override {
+    engine::Templates::Clear();
+    world.reset();
+    VornStatics::ResetForTests();
+  }
   int CountNamed(const std::string& name) const {
     int n = 0;
     for (const auto& o : world->Objects())
@@ -210,6 +220,30 @@ TEST_F(VornAsyncLoaderTest, MissingCallbackIsToleratedAndLeavesNoCopy) {
   EXPECT_NO_THROW(Step(3));
   EXPECT_EQ(log->Count(engine::LogLevel::Exception), 0);
   EXPECT_EQ(CountNamed("Crate"), 0);
+}
+
+TEST(VornAsyncTextureTest, EachLoadGivesTheCallerANewTexture) {
+  VornStatics::ResetForTests();
+  const auto assets = std::filesystem::temp_directory_path() / ("vorn-async-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(assets / "resources");
+  engine::SavePng((assets / "resources/Dot.png").string(), engine::Image{1, 1, {0, 255, 0, 255}});
+  {
+    engine::World world(engine::WorldOptions{.fixedFrameTime = 1.0f / 60, .assetsDir = assets.string()});
+    std::vector<std::shared_ptr<engine::Texture2D>> got;
+    for (int i = 0; i < 2; ++i)
+      VornAsyncLoader::LoadTexture<engine::Texture2D>("Dot",
+                                                      [&](std::shared_ptr<engine::Texture2D> t) { got.push_back(t); });
+    std::shared_ptr<engine::Texture> asBase;
+    VornAsyncLoader::LoadTexture<engine::Texture>("Dot", [&](std::shared_ptr<engine::Texture> t) { asBase = t; });
+    world.Step(2);
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_TRUE(got[0] && got[1]);
+    EXPECT_NE(got[0], got[1]);
+    EXPECT_EQ(got[0]->GetPixel(0, 0), engine::Color::Green());
+    EXPECT_TRUE(asBase);
+  }
+  VornStatics::ResetForTests();
+  std::filesystem::remove_all(assets);
 }
 
 }  // namespace

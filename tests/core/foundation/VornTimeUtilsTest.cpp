@@ -68,25 +68,25 @@ TEST_P(Rfc3339ParseTest, GivesTheInstantAsLocalTime) {
   EXPECT_EQ(result, DateTime(c.year, c.month, c.day, c.hour, c.minute, c.second, Local, c.fraction)) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Accepted, Rfc3339ParseTest,
-    ::testing::Values(ParseCase{"2024-03-05T07:08:09.123Z", 2024, 3, 5, 10, 8, 9, 1'230'000},
-                      ParseCase{"2024-03-05T07:08:09+02:00", 2024, 3, 5, 8, 8, 9, 0},
-                      ParseCase{"2024-03-05 07:08:09Z", 2024, 3, 5, 10, 8, 9, 0},
-                      // No zone mark: the text counts as UTC.
-                      ParseCase{"2024-03-05T07:08:09", 2024, 3, 5, 10, 8, 9, 0},
-                      ParseCase{"2024-03-05T07:08:09.1234567-01:30", 2024, 3, 5, 11, 38, 9, 1'234'567},
-                      ParseCase{"2024-03-05T07:08:09.5", 2024, 3, 5, 10, 8, 9, 5'000'000},
-                      ParseCase{"2024-12-31T23:30:00-01:00", 2025, 1, 1, 3, 30, 0, 0},
-                      ParseCase{"2024-02-29T00:00:00Z", 2024, 2, 29, 3, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Accepted, Rfc3339ParseTest,
+                         ::testing::Values(ParseCase{"2024-03-05T07:08:09.123Z", 2024, 3, 5, 10, 8, 9, 1'230'000},
+                                           ParseCase{"2024-03-05T07:08:09+02:00", 2024, 3, 5, 8, 8, 9, 0},
+                                           ParseCase{"2024-03-05 07:08:09Z", 2024, 3, 5, 10, 8, 9, 0},
+                                           // No zone mark: the text counts as UTC.
+                                           ParseCase{"2024-03-05T07:08:09", 2024, 3, 5, 10, 8, 9, 0},
+                                           ParseCase{"2024-03-05T07:08:09.1234567-01:30", 2024, 3, 5, 11, 38, 9,
+                                                     1'234'567},
+                                           ParseCase{"2024-03-05T07:08:09.5", 2024, 3, 5, 10, 8, 9, 5'000'000},
+                                           ParseCase{"2024-12-31T23:30:00-01:00", 2025, 1, 1, 3, 30, 0, 0},
+                                           ParseCase{"2024-02-29T00:00:00Z", 2024, 2, 29, 3, 0, 0, 0}));
 
 TEST(Rfc3339ParseRejectTest, LeavesTheCurrentLocalTime) {
   const TimeZone zone = TimeZone::Fixed(-480);
-  for (const char* text : {"", "2024-03-05", "2024-03-05T07:08", "2024-03-05T07:08:09.12345678Z",
-                           "2024-02-30T00:00:00Z", "2023-02-29T00:00:00Z", "2024-03-05T24:00:00Z",
-                           "2024-03-05t07:08:09Z", " 2024-03-05T07:08:09Z", "2024-03-05T07:08:09Z ",
-                           "2024-03-05T07:08:09+0200", "2024-03-05T07:08:09+15:00", "2024-3-05T07:08:09Z",
-                           "0001-01-01T00:00:00+01:00"}) {
+  for (const char* text :
+       {"", "2024-03-05", "2024-03-05T07:08", "2024-03-05T07:08:09.12345678Z", "2024-02-30T00:00:00Z",
+        "2023-02-29T00:00:00Z", "2024-03-05T24:00:00Z", "2024-03-05t07:08:09Z", " 2024-03-05T07:08:09Z",
+        "2024-03-05T07:08:09Z ", "2024-03-05T07:08:09+0200", "2024-03-05T07:08:09+15:00", "2024-3-05T07:08:09Z",
+        "0001-01-01T00:00:00+01:00"}) {
     DateTime result(2000, 1, 1, 0, 0, 0, Utc);
     const DateTime before = zone.Now();
     EXPECT_FALSE(VornRfc3339Time::TryParseRfc3339(text, result, zone)) << text;

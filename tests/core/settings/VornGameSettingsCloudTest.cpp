@@ -29,6 +29,8 @@ using UrlType = VornGameSettingsSo::UrlType;
 class VornGameSettingsCloudTest : public testing::VornTestWorld {
  protected:
   VornGameSettingsCloudTest() {
+    // The services stay busy with another client, so only the cases set the sign-in flag.
+    gameServices->state = engine::ServicesInitializationState::Initializing;
     // The settings singleton with the shipped asset, as start-up has it by then.
     VornGameSettings::InstantiateSingleton(true);
     Step();
@@ -178,8 +180,8 @@ TEST_F(VornGameSettingsCloudTest, ThrowingRefetchIsRetriedAfterFifteenSeconds) {
   ThrowingRemoteConfig& config = *throwing;
   engine::Services::SetRemoteConfig(std::move(throwing));
   CreateSignedInCloud();
-  Step();               // first completion
-  config.failures = 2;  // the refetch at 40 s and its first retry fail
+  Step();                              // first completion
+  config.failures = config.calls + 2;  // the refetch at 40 s and its first retry fail
   engine::ScopedLogCapture log;
   StepSeconds(40.1);
   EXPECT_EQ(config.calls, 2);

@@ -72,10 +72,11 @@ TEST_F(VornVersionShowTest, CompletionWithANewerVersionAndGroupRewritesTheLabel)
   Step(12);
   EXPECT_EQ(text.text(), "v1.0.3-U  debug");
 
+  // The label's first read created the remote settings; they poll the sign-in every second.
+  ASSERT_TRUE(VornGameSettingsCloud::HasInstance());
   remoteConfig->scripted.push_back(Completion({{"vorn.ABGroup", "B"}, {"vorn.version.android", "1.0.4"}}));
   VornGameSettings::SetServicesInitializedAndAuthorized(true);
-  VornGameSettingsCloud::InstantiateSingleton(true);
-  Step(VornGameSettingsCloud::kFirstFetchFrames + 3);
+  Step(60 + VornGameSettingsCloud::kFirstFetchFrames + 2);
   EXPECT_EQ(text.text(), "v1.0.3-B update available debug");
 }
 

@@ -25,7 +25,7 @@ TEST_F(VornGameCoreTest, StartUpBuildsThePersistentCoreAndTheRootWithItsSingleto
   engine::Transform* root = VornRootForSingletons::Instance();
   ASSERT_NE(root, nullptr);
   std::vector<std::string> children;
-  for (int i = 0; i < root->ChildCount(); ++i) children.push_back(root->GetChild(i)->gameObject().Name());
+  for (int i = 0; i < root->ChildCount(); ++i) children.push_back(root->GetChild(i).gameObject().Name());
   const std::vector<std::string> expected = {
       "[VOrn] Vorn.Framework.VornMainThreadDispatcherPlayMode", "[VOrn] Vorn.Framework.VornUpdateLoop",
       "[VOrn] Vorn.Framework.VornCoroutines", "[VOrn] Vorn.Framework.VornCoroutineQueue",

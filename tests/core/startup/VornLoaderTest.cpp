@@ -27,7 +27,9 @@ class VornLoaderTest : public testing::FrameworkTestWorld {
 
   VornLoader* Loader() const { return world->FindObjectOfType<VornLoader>(); }
   bool SplashOpen() const { return engine::SceneManager::GetSceneByName(kSplash).IsLoaded(); }
+  // The splash arrives a frame after boot; then steps until start-up has removed it.
   void StepUntilSplashGone(int limit = 300) {
+    for (int i = 0; i < 5 && !SplashOpen(); ++i) Step();
     for (int i = 0; i < limit && SplashOpen(); ++i) Step();
   }
 };
@@ -63,19 +65,33 @@ TEST_F(VornLoaderTest, NothingHappensWhileTheSettingsAssetIsMissing) {
   EXPECT_TRUE(testing::LoggedLoaderStates(*capture).empty());
 }
 
-TEST_F(VornLoaderTest, NothingHappensBeforeTheCoreWaitsForSystems) {
-  testing::BootFramework();
-  VornLoader* loader = Loader();
-  ASSERT_NE(loader, nullptr);
-  auto* camera = world->FindObjectOfType<engine::Camera>();
-  const engine::Color before = camera->backgroundColor();
-  // The core is already LoadedWaitSystems after boot; a second loader copied into a world
-  // whose core moved on never starts.
-  VornGameCore::SetLoadedAllSystems();
-  Step(20);
-  EXPECT_EQ(loader->State(), VornLoaderState::Unknown);
-  EXPECT_EQ(camera->backgroundColor().r, before.r);
-  EXPECT_EQ(camera->backgroundColor().a, before.a);
+TEST_F(VornLoaderTest, ALoaderOnlyStartsWhileTheCoreWaitsForSystems) {
+  // Starting: the framework has not loaded its first scene yet. LoadedAllSystems: a loader
+  // that arrives later (the between-levels copy of the splash) never starts.
+  for (const CoreState state : {CoreState::Starting, CoreState::LoadedAllSystems}) {
+    MakeWorld();
+    engine::ScopedLogCapture capture;
+    if (state == CoreState::Starting) {
+      VornGameCore::SubsystemRegistration();
+      engine::SceneRegistry::Register("Bare", "Scenes/", [](engine::Scene) {});
+      engine::SceneManager::LoadScene("Bare");
+      auto& cam = engine::GameObject::Create("Cam").AddComponent<engine::Camera>();
+      engine::GameObject::Create("Loader").AddComponent<VornLoader>().coreCamera = &cam;
+    } else {
+      testing::BootFramework();
+      VornGameCore::SetLoadedAllSystems();
+    }
+    Step(30);
+    VornLoader* loader = Loader();
+    ASSERT_NE(loader, nullptr) << ToString(state);
+    EXPECT_EQ(loader->State(), VornLoaderState::Unknown) << ToString(state);
+    EXPECT_TRUE(testing::LoggedLoaderStates(*capture).empty()) << ToString(state);
+    const engine::Color painted = world->FindObjectOfType<engine::Camera>()->backgroundColor();
+    RegisterSettingsTypes();
+    const engine::Color splash =
+        engine::Resources::Load<VornGameSettingsSo>("VornGameSettings")->splashScreenColor;
+    EXPECT_FALSE(painted.r == splash.r && painted.g == splash.g && painted.b == splash.b) << ToString(state);
+  }
 }
 
 TEST_F(VornLoaderTest, TheLaunchCounterCountsEachRun) {

@@ -30,11 +30,11 @@ TEST_F(FramePacerTest, SleepsUntilEachFrameIsDueAtTheTargetRate) {
 
 TEST_F(FramePacerTest, ALateFrameMovesTheScheduleInsteadOfRacing) {
   pacer.SetTargetFrameRate(100);
-  pacer.Wait(t0);                                     // deadline t0+10, next t0+20
-  auto now = pacer.Wait(t0 + milliseconds(45));       // 25 ms late: no sleep
+  pacer.Wait(t0);                                // deadline t0+10, next t0+20
+  auto now = pacer.Wait(t0 + milliseconds(45));  // 25 ms late: no sleep
   EXPECT_EQ(now, t0 + milliseconds(45));
   EXPECT_EQ(sleeps.size(), 1u);
-  pacer.Wait(t0 + milliseconds(46));                  // the next frame is due a full period later
+  pacer.Wait(t0 + milliseconds(46));  // the next frame is due a full period later
   ASSERT_EQ(sleeps.size(), 2u);
   EXPECT_EQ(sleeps[1], t0 + milliseconds(55));
 }

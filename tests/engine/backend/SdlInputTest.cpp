@@ -12,12 +12,18 @@ TEST(SdlInputTest, ScancodesMapToKeysByPosition) {
     SDL_Scancode scancode;
     KeyCode key;
   } cases[] = {
-      {SDL_SCANCODE_A, KeyCode::A},          {SDL_SCANCODE_Z, KeyCode::Z},
-      {SDL_SCANCODE_1, KeyCode::Alpha1},     {SDL_SCANCODE_9, KeyCode::Alpha9},
-      {SDL_SCANCODE_0, KeyCode::Alpha0},     {SDL_SCANCODE_F1, KeyCode::F1},
-      {SDL_SCANCODE_F12, KeyCode::F12},      {SDL_SCANCODE_RETURN, KeyCode::Return},
-      {SDL_SCANCODE_KP_ENTER, KeyCode::Return}, {SDL_SCANCODE_LEFT, KeyCode::LeftArrow},
-      {SDL_SCANCODE_RALT, KeyCode::RightAlt}, {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
+      {SDL_SCANCODE_A, KeyCode::A},
+      {SDL_SCANCODE_Z, KeyCode::Z},
+      {SDL_SCANCODE_1, KeyCode::Alpha1},
+      {SDL_SCANCODE_9, KeyCode::Alpha9},
+      {SDL_SCANCODE_0, KeyCode::Alpha0},
+      {SDL_SCANCODE_F1, KeyCode::F1},
+      {SDL_SCANCODE_F12, KeyCode::F12},
+      {SDL_SCANCODE_RETURN, KeyCode::Return},
+      {SDL_SCANCODE_KP_ENTER, KeyCode::Return},
+      {SDL_SCANCODE_LEFT, KeyCode::LeftArrow},
+      {SDL_SCANCODE_RALT, KeyCode::RightAlt},
+      {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
       {SDL_SCANCODE_CAPSLOCK, KeyCode::None},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyFromScancode(c.scancode), c.key) << SDL_GetScancodeName(c.scancode);

@@ -7,6 +7,7 @@
 
 #include "engine/backend/Overlay.h"
 #include "engine/backend/UiBatcher.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"

@@ -34,7 +34,9 @@ class GameLoaderTest : public vorn::testing::FrameworkTestWorld {
     ASSERT_NE(settings, nullptr);
     settings->gameScenes = std::move(levels);
   }
+  // The splash arrives a frame after boot; then steps until start-up has removed it.
   void StepUntilSplashGone(int limit = 300) {
+    for (int i = 0; i < 5 && Copies(kSplash) == 0; ++i) Step();
     for (int i = 0; i < limit && Copies(kSplash) > 0; ++i) Step();
   }
   static int Copies(const std::string& name) {

@@ -1,0 +1,20 @@
+// ParticleController: effect start on activation and self-hiding at its end. Depends on
+// engine/render ParticleSystem. Main thread only.
+#include "game/combat/ParticleController.h"
+
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+void ParticleController::Awake() {
+  if (!_particleSystem) _particleSystem = GetComponent<engine::ParticleSystem>();
+  if (_particleSystem) _particleSystem->main().stopAction = engine::ParticleSystemStopAction::Callback;
+}
+
+void ParticleController::OnEnable() {
+  if (_particleSystem) _particleSystem->Play();
+}
+
+void ParticleController::OnParticleSystemStopped() { gameObject().SetActive(false); }
+
+}  // namespace game
