@@ -51,8 +51,8 @@ template <>
 struct engine::Fields<vorn::VornUserGameSetup> {
   using S = vorn::VornUserGameSetup;
   static constexpr std::string_view Name = "VornUserGameSetup";
-  static constexpr auto List = std::make_tuple(engine::Field("Id", &S::Id), engine::Field("Name", &S::Name),
-                                               engine::Field("state", &S::state));
+  static constexpr auto List =
+      std::make_tuple(engine::Field("Id", &S::Id), engine::Field("Name", &S::Name), engine::Field("state", &S::state));
 };
 
 template <>

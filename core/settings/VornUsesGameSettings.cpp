@@ -24,8 +24,7 @@ void VornUsesGameSettings::SubsystemRegistration() {
 
 void VornUsesGameSettings::Start() {
   VornSingleton<VornUsesGameSettings>::Start();
-  gameSettingsSo =
-      engine::Resources::Load<VornUserGameSettingsSo>(std::string(VornUserGameSettingsSo::kResourceName));
+  gameSettingsSo = engine::Resources::Load<VornUserGameSettingsSo>(std::string(VornUserGameSettingsSo::kResourceName));
   if (!gameSettingsSo) {
     engine::Log::Info("VornUsesGameSettings:VornUserSettings Not Loaded == null");
     return;

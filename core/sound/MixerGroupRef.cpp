@@ -15,10 +15,10 @@ engine::AudioMixerGroup* MixerGroupRef::Resolve() const {
   if (!IsSet()) return nullptr;
   auto asset = engine::Resources::Load<AudioMixerAsset>(mixer);
   if (!asset || !asset->Mixer())
-    throw std::runtime_error(fmt::format(
-        "mixer group '{}' names the mixer asset '{}', which does not exist or describes no mixer; add "
-        "resources/{}.json of type AudioMixerAsset or fix the name",
-        group, mixer, mixer));
+    throw std::runtime_error(
+        fmt::format("mixer group '{}' names the mixer asset '{}', which does not exist or describes no mixer; add "
+                    "resources/{}.json of type AudioMixerAsset or fix the name",
+                    group, mixer, mixer));
   engine::AudioMixerGroup* found = asset->Mixer()->FindGroup(group);
   if (found == nullptr)
     throw std::runtime_error(

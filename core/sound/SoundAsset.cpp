@@ -110,9 +110,10 @@ std::shared_ptr<SoundAsset> SoundAsset::GetSoloSource() {
   if (SoundManager* manager = _soundManager.Get())
     manager->AddSoloAsset(copy);
   else
-    engine::Log::Warning(fmt::format("{}: a solo copy was asked for before a sound manager initialised the asset; "
-                                     "the copy has no source",
-                                     Name()));
+    engine::Log::Warning(
+        fmt::format("{}: a solo copy was asked for before a sound manager initialised the asset; "
+                    "the copy has no source",
+                    Name()));
   return copy;
 }
 

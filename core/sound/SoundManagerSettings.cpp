@@ -30,17 +30,15 @@ void SoundManagerSettings::SetParameter(SoundAssetType soundType, float value) {
   const std::string_view parameter = MixerParameterOf(soundType);
   auto mixer = GlobalMixer();
   if (!mixer)
-    throw std::logic_error(fmt::format(
-        "sound settings '{}' have no mixer to switch ('{}'); name an AudioMixerAsset in \"globalMixer\"", Name(),
-        _globalMixer.Name()));
+    throw std::logic_error(
+        fmt::format("sound settings '{}' have no mixer to switch ('{}'); name an AudioMixerAsset in \"globalMixer\"",
+                    Name(), _globalMixer.Name()));
   // A parameter the mixer does not expose is ignored, as the mixer itself does.
   static_cast<void>(mixer->SetFloat(parameter, value));
 }
 
 void SoundManagerSettings::DisableMixer(SoundAssetType soundType) { SetParameter(soundType, kOffVolume); }
 
-void SoundManagerSettings::EnableMixer(SoundAssetType soundType) {
-  SetParameter(soundType, DefaultVolume(soundType));
-}
+void SoundManagerSettings::EnableMixer(SoundAssetType soundType) { SetParameter(soundType, DefaultVolume(soundType)); }
 
 }  // namespace vorn

@@ -14,9 +14,7 @@ void Apply(const VornTabBar::Tab& tab, const std::shared_ptr<engine::ui::Sprite>
 
 void VornTabBar::Tab::EnabledTab(const std::shared_ptr<engine::ui::Sprite>& imag) const { Apply(*this, imag, true); }
 
-void VornTabBar::Tab::DisableTab(const std::shared_ptr<engine::ui::Sprite>& imag) const {
-  Apply(*this, imag, false);
-}
+void VornTabBar::Tab::DisableTab(const std::shared_ptr<engine::ui::Sprite>& imag) const { Apply(*this, imag, false); }
 
 void VornTabBar::OpenTab(int id) const {
   for (size_t i = 0; i < tabs.size(); ++i) {

@@ -7,7 +7,8 @@ namespace vorn {
 
 void VornUiWindowReview::ShowEnabledStar(int count) {
   for (size_t i = 0; i < stars.size(); ++i)
-    if (engine::ui::Image* star = stars[i].Get()) star->SetSprite(static_cast<int>(i) < count ? starEnabled : starDisable);
+    if (engine::ui::Image* star = stars[i].Get())
+      star->SetSprite(static_cast<int>(i) < count ? starEnabled : starDisable);
   VornReview::ResultRating(count);
 }
 

@@ -46,8 +46,6 @@ void VOrnDefaultUx::ClickEscape() {
 
 void VOrnDefaultUx::Log(std::string_view message) { engine::Log::Info(fmt::format("{}: {}", _prefix, message)); }
 
-void VOrnDefaultUx::LogError(std::string_view message) {
-  engine::Log::Error(fmt::format("{}: {}", _prefix, message));
-}
+void VOrnDefaultUx::LogError(std::string_view message) { engine::Log::Error(fmt::format("{}: {}", _prefix, message)); }
 
 }  // namespace vorn

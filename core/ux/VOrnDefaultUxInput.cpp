@@ -123,8 +123,7 @@ engine::InputActionAsset& VOrnDefaultUxInput::asset() const {
 
 const engine::InputControlScheme& VOrnDefaultUxInput::Scheme(int& index, std::string_view name) {
   if (index == -1) index = asset().FindControlSchemeIndex(name);
-  if (index < 0)
-    throw std::invalid_argument(fmt::format("the default UX input map has no control scheme '{}'", name));
+  if (index < 0) throw std::invalid_argument(fmt::format("the default UX input map has no control scheme '{}'", name));
   return asset().controlSchemes().at(static_cast<size_t>(index));
 }
 

@@ -19,8 +19,7 @@ void VOrnDefaultUxSettings::InitSystem(engine::Transform& parent) {
   engine::DontDestroyOnLoad(parent.gameObject());
 }
 
-engine::GameObject& VOrnDefaultUxSettings::BuildWindow(const engine::TemplateRef& prefab,
-                                                       std::string_view name) const {
+engine::GameObject& VOrnDefaultUxSettings::BuildWindow(const engine::TemplateRef& prefab, std::string_view name) const {
   engine::GameObject& window = engine::Instantiate(prefab, _currentParent.Get(), true);
   window.SetName(std::string(name));
   window.SetActive(false);

@@ -21,6 +21,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/services/AdNetwork.h"
+#include "engine/services/Services.h"
 
 namespace engine {
 namespace {
@@ -46,6 +47,9 @@ class DesktopBackend final : public Backend {
     world.System<RenderWorld>().SetBackend(CreateGlRenderBackend(_window));
     if (!_options.scriptedInput) world.System<InputSystem>().SetSource(std::make_unique<SdlInputSource>(_queue));
     InstallAudio(world);
+    // A window can show the demo ad network's card; whoever reinstalls the services later
+    // passes LocalServicesOptions::windowed = Windowed() to keep it that way.
+    if (auto* demo = dynamic_cast<DemoAdNetwork*>(&Services::Ads())) demo->SetWindowed(true);
   }
 
   void PumpEvents(World& world) override {

@@ -7,12 +7,12 @@
 namespace game {
 
 void ParticleController::Awake() {
-  if (!_particleSystem) _particleSystem = GetComponent<engine::ParticleSystem>();
-  if (_particleSystem) _particleSystem->main().stopAction = engine::ParticleSystemStopAction::Callback;
+  if (!_particleSystem) _particleSystem = AsBehaviour(GetComponent<engine::ParticleSystem>());
+  if (engine::ParticleSystem* effect = Effect()) effect->main().stopAction = engine::ParticleSystemStopAction::Callback;
 }
 
 void ParticleController::OnEnable() {
-  if (_particleSystem) _particleSystem->Play();
+  if (engine::ParticleSystem* effect = Effect()) effect->Play();
 }
 
 void ParticleController::OnParticleSystemStopped() { gameObject().SetActive(false); }

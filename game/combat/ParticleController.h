@@ -12,7 +12,7 @@ namespace game {
 class ParticleController : public engine::Behaviour {
  public:
   // The effect to drive; when left empty the object's own particle system is taken at creation.
-  void SetParticleSystem(engine::ParticleSystem* particleSystem) { _particleSystem = particleSystem; }
+  void SetParticleSystem(engine::ParticleSystem* particleSystem) { _particleSystem = AsBehaviour(particleSystem); }
 
  protected:
   // Takes the effect and makes it report its end to this object's components.
@@ -23,7 +23,14 @@ class ParticleController : public engine::Behaviour {
   void OnParticleSystemStopped() override;
 
  private:
-  engine::Ref<engine::ParticleSystem> _particleSystem;
+  // Held as a Behaviour: ParticleSystem::IsAlive (particles left) hides Object::IsAlive, which
+  // the handle's constructor asks, so a handle made from a stopped system would come out empty.
+  static engine::Behaviour* AsBehaviour(engine::ParticleSystem* particleSystem) { return particleSystem; }
+  [[nodiscard]] engine::ParticleSystem* Effect() const {
+    return static_cast<engine::ParticleSystem*>(_particleSystem.Get());
+  }
+
+  engine::Ref<engine::Behaviour> _particleSystem;
 };
 
 }  // namespace game

@@ -20,5 +20,6 @@ struct IntPair {
 template <>
 struct engine::Fields<game::IntPair> {
   static constexpr std::string_view Name = "IntPair";
-  static constexpr auto List = std::make_tuple(engine::Field("x", &game::IntPair::x), engine::Field("y", &game::IntPair::y));
+  static constexpr auto List =
+      std::make_tuple(engine::Field("x", &game::IntPair::x), engine::Field("y", &game::IntPair::y));
 };

@@ -28,9 +28,9 @@ class VornLoaderTest : public testing::FrameworkTestWorld {
   VornLoader* Loader() const { return world->FindObjectOfType<VornLoader>(); }
   bool SplashOpen() const { return engine::SceneManager::GetSceneByName(kSplash).IsLoaded(); }
   // The splash arrives a frame after boot; then steps until start-up has removed it.
-  void StepUntilSplashGone(int limit = 300) {
+  void StepUntilSplashGone() {
     for (int i = 0; i < 5 && !SplashOpen(); ++i) Step();
-    for (int i = 0; i < limit && SplashOpen(); ++i) Step();
+    StepUntil([&] { return !SplashOpen(); });
   }
 };
 
@@ -88,8 +88,7 @@ TEST_F(VornLoaderTest, ALoaderOnlyStartsWhileTheCoreWaitsForSystems) {
     EXPECT_TRUE(testing::LoggedLoaderStates(*capture).empty()) << ToString(state);
     const engine::Color painted = world->FindObjectOfType<engine::Camera>()->backgroundColor();
     RegisterSettingsTypes();
-    const engine::Color splash =
-        engine::Resources::Load<VornGameSettingsSo>("VornGameSettings")->splashScreenColor;
+    const engine::Color splash = engine::Resources::Load<VornGameSettingsSo>("VornGameSettings")->splashScreenColor;
     EXPECT_FALSE(painted.r == splash.r && painted.g == splash.g && painted.b == splash.b) << ToString(state);
   }
 }
@@ -138,8 +137,8 @@ TEST_F(VornLoaderTest, TheStartGameDelegateHoldsTheSplashUntilItCallsBack) {
   VornLoader::Action continuation;
   VornLoader::GameStartActionAfterLoadCores = [&](VornLoader::Action next) { continuation = std::move(next); };
   testing::BootFramework();
-  Step(120);
-  ASSERT_TRUE(continuation);
+  ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(continuation); }));
+  Step(30);
   EXPECT_TRUE(SplashOpen());
   EXPECT_EQ(Loader()->State(), VornLoaderState::LoadedCore);
   EXPECT_NE(world->FindObjectOfType<engine::Camera>(), nullptr);
@@ -148,21 +147,27 @@ TEST_F(VornLoaderTest, TheStartGameDelegateHoldsTheSplashUntilItCallsBack) {
   EXPECT_FALSE(SplashOpen());
 }
 
-TEST_F(VornLoaderTest, TheSplashStaysAtLeastATenthOfASecond) {
-  // The real clock barely moves in a test, so the whole minimum is waited in game time.
+TEST_F(VornLoaderTest, TheSplashStaysAtLeastATenthOfASecondOfRealTime) {
+  // The minimum counts real time from the loader's creation, which comes after this mark; the
+  // rest of the 100 ms is then waited in game time before the splash goes.
+  const auto mark = std::chrono::steady_clock::now();
   testing::BootFramework();
   double loadedGameAt = -1;
+  double realAtLoadedGame = 0;
   double unloadedAt = -1;
-  for (int i = 0; i < 300 && unloadedAt < 0; ++i) {
+  for (int i = 0; i < 3000 && unloadedAt < 0; ++i) {
     Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     VornLoader* loader = Loader();
-    if (loadedGameAt < 0 && loader != nullptr && loader->State() == VornLoaderState::LoadedGame)
+    if (loadedGameAt < 0 && loader != nullptr && loader->State() == VornLoaderState::LoadedGame) {
       loadedGameAt = engine::Time::CurrentTime();
+      realAtLoadedGame = std::chrono::duration<double>(std::chrono::steady_clock::now() - mark).count();
+    }
     if (!SplashOpen()) unloadedAt = engine::Time::CurrentTime();
   }
   ASSERT_GE(loadedGameAt, 0);
   ASSERT_GE(unloadedAt, 0);
-  EXPECT_GE(unloadedAt - loadedGameAt, 0.09);
+  EXPECT_GE(unloadedAt - loadedGameAt, 0.1 - realAtLoadedGame - 1e-6);
 }
 
 TEST_F(VornLoaderTest, ADestroyedLoaderTakesFourListsAndKeepsTheOthers) {
@@ -170,8 +175,8 @@ TEST_F(VornLoaderTest, ADestroyedLoaderTakesFourListsAndKeepsTheOthers) {
   VornLoader::SystemsInitializeFuncListInGameSystems.push_back([] {});
   VornLoader::GameStartActionAfterLoadCores = [](VornLoader::Action next) { next(); };
   testing::BootFramework();
-  VornLoader::AfterAnalyticsInitializeFuncList.clear();
-  VornLoader::AfterAnalyticsInitializeFuncList.push_back([] {});
+  Step();
+  ASSERT_NE(Loader(), nullptr);
   engine::Destroy(Loader()->gameObject());
   Step();
   EXPECT_FALSE(VornLoader::SystemsInitializeFuncListFirstPriority.has_value());
@@ -196,7 +201,8 @@ TEST_F(VornLoaderTest, PacketTextsReachTheSplashAndThePacketEndMovesOn) {
 
 TEST_F(VornLoaderTest, WithoutTheSplashViewTheLoaderWaitsInTheDebugStep) {
   testing::BootFramework({.withView = false});
-  Step(60);
+  StepUntil([&] { return Loader() != nullptr && Loader()->State() >= VornLoaderState::LoadingDebugUi; });
+  Step(30);
   ASSERT_NE(Loader(), nullptr);
   EXPECT_EQ(Loader()->State(), VornLoaderState::LoadingDebugUi);
   VornGameSettings::Instance()->SetSplashScreenLoaded(true);

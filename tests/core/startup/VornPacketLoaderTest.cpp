@@ -1,9 +1,11 @@
 // Tests of the packet loader: status texts, the haptic pulse, progress, failing packets.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/startup/VornPacket.h"
@@ -52,9 +54,18 @@ class VornPacketLoaderTest : public testing::FrameworkTestWorld {
     loader->handleGlobalProgressState.AddListener([this](const std::string& t) { texts.push_back(t); });
     loader->allPacketLoaded.AddListener([this] { ++done; });
   }
-  void Run(int frames = 30) {
+  // The run's first hop is a worker thread, so frames are stepped until the run has ended
+  // (with a bound, in real time, for a busy machine).
+  void StepUntilDone() {
+    for (int i = 0; i < 5000 && done == 0; ++i) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Step(3);
+  }
+  void Run() {
     loader->Loader();
-    Step(frames);
+    StepUntilDone();
   }
   template <class T>
   std::shared_ptr<T> Add(const std::string& name) {
@@ -76,7 +87,7 @@ TEST_F(VornPacketLoaderTest, NoPacketsGiveTheUpToDateTextThenOnePulse) {
   EXPECT_EQ(texts, std::vector<std::string>{"Проверка обновлений..."});
   Step(1);
   EXPECT_EQ(done, 0);
-  Step(30);
+  StepUntilDone();
   EXPECT_EQ(texts, (std::vector<std::string>{"Проверка обновлений...", "Актуальная версия клиента!"}));
   EXPECT_EQ(haptics->played, std::vector<engine::HapticPatterns>{engine::HapticPatterns::LightImpact});
   EXPECT_EQ(done, 1);

@@ -4,9 +4,11 @@
 // after each case. Main thread only.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -62,6 +64,17 @@ class FrameworkTestWorld : public ::testing::Test {
   }
 
   void Step(int frames = 1) { world->Step(frames); }
+  // Steps frames until the condition holds: start-up hops through worker threads, which a
+  // busy machine may run late, so each frame also yields a millisecond of real time.
+  template <class Condition>
+  bool StepUntil(Condition condition, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (condition()) return true;
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+  }
 
   static int& Counter() {
     static int counter = 0;

@@ -15,15 +15,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/foundation/VornStatics.h"
 #include "core/sound/SoundAsset.h"
+#include "core/startup/VornLoader.h"
+#include "core/ui/VornTabUI.h"
 #include "core/ux/VOrnDefaultUxRegistration.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/World.h"
-#include "core/foundation/VornStatics.h"
-#include "core/startup/VornLoader.h"
-#include "core/ui/VornTabUI.h"
 #include "engine/services/FakeServices.h"
 #include "engine/services/Services.h"
 #include "tests/support/TestWorld.h"
@@ -106,16 +106,17 @@ class SoundUxTestWorld : public ::testing::Test {
   // A mixer asset "TestMixer" with Music, Effects and UI at 0 dB, exposed as VolumeMusic,
   // VolumeEffects and VolumeUI.
   void WriteTestMixer() {
-    WriteResource("TestMixer", {{"type", "AudioMixerAsset"},
-                                {"mixer",
-                                 {{"name", "TestMixer"},
-                                  {"master",
-                                   {{"name", "Master"},
-                                    {"children", {{{"name", "Music"}}, {{"name", "Effects"}}, {{"name", "UI"}}}}}},
-                                  {"exposed",
-                                   {{{"name", "VolumeMusic"}, {"group", "Music"}},
-                                    {{"name", "VolumeEffects"}, {"group", "Effects"}},
-                                    {{"name", "VolumeUI"}, {"group", "UI"}}}}}}});
+    WriteResource(
+        "TestMixer",
+        {{"type", "AudioMixerAsset"},
+         {"mixer",
+          {{"name", "TestMixer"},
+           {"master",
+            {{"name", "Master"}, {"children", {{{"name", "Music"}}, {{"name", "Effects"}}, {{"name", "UI"}}}}}},
+           {"exposed",
+            {{{"name", "VolumeMusic"}, {"group", "Music"}},
+             {{"name", "VolumeEffects"}, {"group", "Effects"}},
+             {{"name", "VolumeUI"}, {"group", "UI"}}}}}}});
   }
 
   // A sound asset made in code from its settings JSON, with clips of constant value.

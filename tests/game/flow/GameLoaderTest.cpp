@@ -35,9 +35,9 @@ class GameLoaderTest : public vorn::testing::FrameworkTestWorld {
     settings->gameScenes = std::move(levels);
   }
   // The splash arrives a frame after boot; then steps until start-up has removed it.
-  void StepUntilSplashGone(int limit = 300) {
+  void StepUntilSplashGone() {
     for (int i = 0; i < 5 && Copies(kSplash) == 0; ++i) Step();
-    for (int i = 0; i < limit && Copies(kSplash) > 0; ++i) Step();
+    StepUntil([] { return Copies(kSplash) == 0; });
   }
   static int Copies(const std::string& name) {
     int n = 0;
@@ -85,7 +85,10 @@ TEST_F(GameLoaderTest, WithoutLevelScenesOpenTheLevelFollowsTheBetweenScene) {
   std::vector<std::string> order;
   engine::SceneManager::SceneLoaded().Add(
       [&](const engine::Scene& s, const engine::LoadSceneMode&) { order.push_back(s.Name()); });
-  engine::SceneManager::SceneUnloaded().Add([&](const engine::Scene& s) { order.push_back("-" + s.Name()); });
+  // The world's initial empty scene goes with the first single load; it is not part of this.
+  engine::SceneManager::SceneUnloaded().Add([&](const engine::Scene& s) {
+    if (s.Name() != "Untitled") order.push_back("-" + s.Name());
+  });
   Boot({"L1"});
   StepUntilSplashGone();
   const std::vector<std::string> expected = {"Boot", kSplash, kSplash, "L1", "-" + kSplash, "-" + kSplash};
@@ -95,7 +98,9 @@ TEST_F(GameLoaderTest, WithoutLevelScenesOpenTheLevelFollowsTheBetweenScene) {
 
 TEST_F(GameLoaderTest, TheBetweenLevelsCopyIsTheOneUnloadedByTheGame) {
   std::vector<int> unloaded;
-  engine::SceneManager::SceneUnloaded().Add([&](const engine::Scene& s) { unloaded.push_back(s.Handle()); });
+  engine::SceneManager::SceneUnloaded().Add([&](const engine::Scene& s) {
+    if (s.Name() == kSplash) unloaded.push_back(s.Handle());
+  });
   std::vector<int> loaded;
   engine::SceneManager::SceneLoaded().Add([&](const engine::Scene& s, const engine::LoadSceneMode&) {
     if (s.Name() == kSplash) loaded.push_back(s.Handle());
@@ -112,7 +117,8 @@ TEST_F(GameLoaderTest, TheBetweenLevelsCopyIsTheOneUnloadedByTheGame) {
 TEST_F(GameLoaderTest, AnEmptyLevelListIsAnErrorOnTheSplashNotACrash) {
   engine::ScopedLogCapture capture;
   Boot({});
-  Step(200);
+  StepUntil([] { return vorn::VornGameCore::State() == vorn::CoreState::LoadedAllSystems; });
+  Step(30);
   EXPECT_TRUE(capture->Contains(engine::LogLevel::Error,
                                 "[GameLoader] the settings asset 'VornGameSettings' lists no "
                                 "game scenes"));
