@@ -7,6 +7,7 @@
 #include "content/ux/UxContent.h"
 #include "core/settings/VornSettingsRegistration.h"
 #include "core/startup/VornStartupRegistration.h"
+#include "core/ui/VornFps.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/flow/GameAssets.h"
@@ -31,6 +32,7 @@ void RegisterContent() {
   vorn::RegisterFrameworkStartupHooks();
   vorn::RegisterSettingsTypes();
   vorn::RegisterUiContent();
+  vorn::VornFps::RegisterFpsConsoleTemplate();
   vorn::RegisterUxContent();
   game::GameLoader::RegisterStartupHooks();
   game::RegisterGameAssets();

@@ -77,10 +77,12 @@ class Ref {
   Ref(std::nullptr_t) {}
   template <class U>
   requires std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*> Ref(U* object) {
-    if (object != nullptr && object->IsAlive()) {
+    // Through Object: a derived type may hide these names with members of its own.
+    const Object* base = object;
+    if (base != nullptr && base->IsAlive()) {
       _ptr = object;
-      _slot = object->Slot();
-      _generation = object->Generation();
+      _slot = base->Slot();
+      _generation = base->Generation();
     }
   }
   template <class U>

@@ -49,7 +49,9 @@ TEST_F(MixerSettingsTest, EachKindSwitchesOnlyItsGroupAndOnRestoresTheDefault) {
     settings->EnableMixer(c.type);
     EXPECT_FLOAT_EQ(Parameter(c.parameter), c.defaultDb);
     for (const char* other : {"VolumeMusic", "VolumeEffects", "VolumeUI"})
-      if (std::string(other) != c.parameter) EXPECT_FLOAT_EQ(Parameter(other), 5.0f) << other;
+      if (std::string(other) != c.parameter) {
+        EXPECT_FLOAT_EQ(Parameter(other), 5.0f) << other;
+      }
   }
 }
 
