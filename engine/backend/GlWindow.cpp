@@ -4,9 +4,13 @@
 #include "engine/backend/GlWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -21,6 +25,29 @@ bool EnvSet(const char* name) {
 }
 
 constexpr const char* kWhatToDo = "run it in a desktop session, under xvfb-run, or pass --headless";
+
+std::set<std::string> LoadedLibraries() {
+  std::set<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name != nullptr && *info->dlpi_name != '\0')
+          static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  return names;
+}
+
+// Keeps the libraries the GL driver loaded mapped until the process ends. Drivers are not made
+// to be unloaded and loaded again (tests open many contexts), and leak checkers can only name
+// — and so suppress — the driver's own allocations while its library is still mapped.
+void PinLibrariesLoadedSince(const std::set<std::string>& before) {
+  for (const std::string& name : LoadedLibraries()) {
+    if (before.contains(name)) continue;
+    // RTLD_NOLOAD takes a reference without loading anything; NODELETE makes it permanent.
+    if (void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+  }
+}
 
 }  // namespace
 
@@ -60,6 +87,7 @@ std::shared_ptr<GlWindow> GlWindow::Create(std::shared_ptr<SdlVideo> video, cons
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
+  const std::set<std::string> librariesBefore = LoadedLibraries();
   std::shared_ptr<GlWindow> w(new GlWindow());
   w->_video = std::move(video);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -75,6 +103,7 @@ std::shared_ptr<GlWindow> GlWindow::Create(std::shared_ptr<SdlVideo> video, cons
         fmt::format("no OpenGL 3.3 core context ({}); install libgl1-mesa-dri or pass --headless", SDL_GetError()));
   }
   SDL_GL_MakeCurrent(w->_window, w->_context);
+  PinLibrariesLoadedSince(librariesBefore);
   w->_vsync = options.vsync && !options.hidden && SDL_GL_SetSwapInterval(1) == 0;
   if (!w->_vsync) SDL_GL_SetSwapInterval(0);
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
