@@ -101,7 +101,7 @@ void GlRenderer::Render(const RenderWorld& world) {
       glBindFramebuffer(GL_FRAMEBUFFER, _screen.fbo);
       glViewport(0, 0, width, height);
     } else {
-      DrawCamera(world, *camera, width, height, true);
+      DrawCamera(world, *camera, true);
     }
   }
   DrawUi(width, height);
@@ -127,7 +127,7 @@ void GlRenderer::RenderCamera(const RenderWorld& world, Camera& camera) {
   _screen.Ensure(width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, _screen.fbo);
   glViewport(0, 0, width, height);
-  DrawCamera(world, camera, width, height, true);
+  DrawCamera(world, camera, true);
   _hasFrame = true;
 }
 
@@ -137,7 +137,7 @@ void GlRenderer::DrawToTexture(const RenderWorld& world, Camera& camera) {
   _offscreenCamera.Ensure(target.Width(), target.Height());
   glBindFramebuffer(GL_FRAMEBUFFER, _offscreenCamera.fbo);
   glViewport(0, 0, target.Width(), target.Height());
-  DrawCamera(world, camera, target.Width(), target.Height(), false);
+  DrawCamera(world, camera, false);
   // GL rows run from the bottom, as the texture's store does.
   std::vector<uint8_t> pixels(static_cast<size_t>(target.Width()) * static_cast<size_t>(target.Height()) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -145,8 +145,7 @@ void GlRenderer::DrawToTexture(const RenderWorld& world, Camera& camera) {
   target.WritePixels(pixels);
 }
 
-void GlRenderer::DrawCamera(const RenderWorld& world, const Camera& camera, int /*width*/, int /*height*/,
-                            bool toScreen) {
+void GlRenderer::DrawCamera(const RenderWorld& world, const Camera& camera, bool toScreen) {
   const Color bg = camera.backgroundColor();
   switch (camera.clearFlags()) {
     case CameraClearFlags::Skybox:

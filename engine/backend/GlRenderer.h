@@ -51,8 +51,8 @@ class GlRenderer final : public IRenderBackend {
     glm::vec3 color{0};
   };
   static Lighting CollectLighting(const RenderWorld& world);
-  // Draws the camera into the bound framebuffer of this size.
-  void DrawCamera(const RenderWorld& world, const Camera& camera, int width, int height, bool toScreen);
+  // Draws the camera into the bound framebuffer (the screen's, or a target texture's).
+  void DrawCamera(const RenderWorld& world, const Camera& camera, bool toScreen);
   void DrawToTexture(const RenderWorld& world, Camera& camera);
   void DrawSurfaces(const RenderWorld& world, const Camera& camera, const Lighting& lighting);
   void DrawParticles(const RenderWorld& world, const Camera& camera);
