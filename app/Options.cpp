@@ -45,6 +45,9 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
   cli.add_option("--data-dir", out.dataDir, "Folder of saved data (default: $XDG_DATA_HOME/railwarden)");
   cli.add_option("--log-level", out.logLevel, "Lowest level written to the log")
       ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
+  cli.add_option("--remote-config", out.remoteConfig,
+                 "Remote configuration source: a JSON file or an http(s) URL (default: the shipped "
+                 "remote-config.json); the last good copy is cached in the data folder");
   cli.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE (replaced atomically)")
       ->type_name("FILE");
   cli.add_option("--scene", out.scene,

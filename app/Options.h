@@ -19,6 +19,7 @@ struct Options {
   std::string logLevel = "info";
   std::string screenshot;  // PNG of the last frame, when set
   std::string scene;       // registered scene to start instead of the first one
+  std::string remoteConfig;  // remote-configuration source: a JSON file or an http(s) URL
 };
 
 // Parses the command line. Returns the exit code to stop with (0 after --help, 2 on a bad

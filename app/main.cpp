@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/World.h"
+#include "engine/services/Services.h"
 
 namespace {
 
@@ -64,6 +65,12 @@ int Run(const app::Options& options) {
   } catch (const std::exception& e) {
     engine::Log::Error(fmt::format("cannot use the data folder: {}", e.what()));
     return 1;
+  }
+  try {
+    engine::Services::InstallLocal({.remoteConfigSource = options.remoteConfig, .windowed = !options.headless});
+  } catch (const std::invalid_argument& e) {
+    engine::Log::Error(fmt::format("--remote-config: {}", e.what()));
+    return 2;
   }
   backend->Install(*world);
   content::RegisterContent();
