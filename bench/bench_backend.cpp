@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/RatioReporter.h"
 #include "content/testscene/BackendTestScene.h"
 #include "engine/backend/Backend.h"
 #include "engine/core/StartupHooks.h"
@@ -50,17 +51,6 @@ void BM_WindowFrame(benchmark::State& state) {
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Remembers each benchmark's real time per iteration while printing as usual.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.run_name.function_name] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,7 +63,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   content::RegisterBackendTestScene();
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto& t = reporter.times;
   if (t.contains("BM_HeadlessFrame") && t.contains("BM_WindowFrame")) {

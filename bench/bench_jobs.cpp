@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -89,23 +90,12 @@ BENCHMARK(BM_ParallelJob)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SingleThreadLoop)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PackedVectorLoop)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Remembers each benchmark's real time per iteration while printing as usual.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.run_name.function_name] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto& t = reporter.times;
   if (t.contains("BM_ParallelJob") && t.contains("BM_SingleThreadLoop") && t.contains("BM_PackedVectorLoop")) {
