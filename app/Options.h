@@ -17,8 +17,8 @@ struct Options {
   std::string stateDir;       // log file; $XDG_STATE_HOME/railwarden
   std::string assetsDir;      // shipped assets
   std::string logLevel = "info";
-  std::string screenshot;  // PNG of the last frame, when set
-  std::string scene;       // registered scene to start instead of the first one
+  std::string screenshot;    // PNG of the last frame, when set
+  std::string scene;         // registered scene to start instead of the first one
   std::string remoteConfig;  // remote-configuration source: a JSON file or an http(s) URL
 };
 

@@ -141,10 +141,8 @@ engine::GameObject& BuildWindowSettings() {
   engine::GameObject& root = MakeWindow(kWindowSettingsTemplate, {560.0f, 520.0f}, panel);
   engine::Transform& body = panel->transform();
   Label(body, "Title", "Settings", 40, {0.0f, 200.0f}, {500.0f, 70.0f});
-  VOrnToggle& sound =
-      MakeSwitch(body, VOrnDefaultUxSettings::kToggleSoundName, "Sound", 90.0f);
-  VOrnToggle& vibro =
-      MakeSwitch(body, VOrnDefaultUxSettings::kToggleVibroName, "Vibration", 0.0f);
+  VOrnToggle& sound = MakeSwitch(body, VOrnDefaultUxSettings::kToggleSoundName, "Sound", 90.0f);
+  VOrnToggle& vibro = MakeSwitch(body, VOrnDefaultUxSettings::kToggleVibroName, "Vibration", 0.0f);
   engine::ui::Button& privacy = MakeButton(body, "ButtonPrivacy", "Privacy policy", {0.0f, -110.0f});
   engine::ui::Button& close = MakeButton(body, "ButtonClose", "Close", {0.0f, -200.0f});
   if (auto settings = DefaultUxSettings()) {
@@ -174,8 +172,8 @@ engine::GameObject& BuildUserSettingsRow() {
   engine::GameObject& row = UiObject::Create(std::string(kUserSettingsRowTemplate));
   Place(row, {0.0f, 0.0f}, {500.0f, 70.0f});
   auto& element = row.AddComponent<VornElementUserSetup>();
-  element.nameSetup = engine::Ref<engine::ui::Text>(
-      &Label(row.transform(), "Name", "", 28, {-80.0f, 0.0f}, {320.0f, 60.0f}));
+  element.nameSetup =
+      engine::Ref<engine::ui::Text>(&Label(row.transform(), "Name", "", 28, {-80.0f, 0.0f}, {320.0f, 60.0f}));
   engine::GameObject& toggleObject = UiObject::Create("Toggle", &row.transform());
   Place(toggleObject, {190.0f, 0.0f}, {90.0f, 50.0f});
   auto& image = toggleObject.AddComponent<engine::ui::Image>();
