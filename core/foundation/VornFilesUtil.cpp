@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "core/foundation/VornPathUtil.h"
-#include "engine/services/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 
 namespace fs = std::filesystem;
 

@@ -1,22 +1,17 @@
-// Image: PNG through stb_image / stb_image_write (implementations come from libstb) and the
-// atomic file replacement (temporary file, fsync, rename). Depends on stb, POSIX file calls
-// and fmt. Any thread.
+// Image: PNG through stb_image / stb_image_write (implementations come from libstb), saved
+// through the core's atomic file replacement. Depends on stb and fmt. Any thread.
 #include "engine/render/Image.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
+
+#include "engine/core/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -25,35 +20,6 @@ void AppendBytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<uint8_t>*>(context);
   const auto* bytes = static_cast<const uint8_t*>(data);
   out->insert(out->end(), bytes, bytes + size);
-}
-
-std::string ErrnoText() { return std::strerror(errno); }
-
-// A name next to the target that no other writer picks: pid plus a random suffix.
-std::filesystem::path TemporaryNextTo(const std::filesystem::path& target) {
-  std::random_device device;
-  auto name = fmt::format(".{}.{}-{:08x}.tmp", target.filename().string(), ::getpid(), device());
-  return target.parent_path() / name;
-}
-
-void WriteAll(int fd, std::span<const uint8_t> bytes, const std::filesystem::path& tmp) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw std::runtime_error(fmt::format("could not write '{}': {}", tmp.string(), ErrnoText()));
-    }
-    done += static_cast<size_t>(n);
-  }
-}
-
-// Makes the rename itself durable; failures here lose nothing already written, so they are ignored.
-void SyncFolder(const std::filesystem::path& folder) {
-  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir < 0) return;
-  ::fsync(dir);
-  ::close(dir);
 }
 
 }  // namespace
@@ -98,38 +64,13 @@ Image LoadImageFile(const std::string& path) {
   }
 }
 
-void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path tmp = TemporaryNextTo(target);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    throw std::runtime_error(
-        fmt::format("could not create a temporary file next to '{}': {}; check that the folder "
-                    "exists and is writable",
-                    path, ErrnoText()));
-  }
-  try {
-    WriteAll(fd, bytes, tmp);
-    if (::fsync(fd) != 0) throw std::runtime_error(fmt::format("could not flush '{}': {}", tmp.string(), ErrnoText()));
-    if (::close(fd) != 0) {
-      fd = -1;
-      throw std::runtime_error(fmt::format("could not close '{}': {}", tmp.string(), ErrnoText()));
-    }
-    fd = -1;
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-      throw std::runtime_error(fmt::format("could not replace '{}': {}", path, ErrnoText()));
-    }
-  } catch (...) {
-    if (fd >= 0) ::close(fd);
-    std::error_code ignored;
-    std::filesystem::remove(tmp, ignored);
-    throw;
-  }
-  SyncFolder(target.parent_path());
-}
-
 void SavePng(const std::string& path, const Image& image) {
   std::vector<uint8_t> png = EncodePng(image);
+  // A screenshot goes into a folder the user chose; a mistyped one is an error, not a new folder.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code ec;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+    throw std::runtime_error(fmt::format("SavePng: the folder '{}' does not exist; create it first", folder.string()));
   try {
     WriteFileAtomically(path, png);
   } catch (const std::runtime_error& e) {

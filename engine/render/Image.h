@@ -29,11 +29,10 @@ struct Image {
 [[nodiscard]] Image DecodeImage(std::span<const uint8_t> bytes);
 // Reads and decodes an image file; a missing or unreadable file is a runtime error.
 [[nodiscard]] Image LoadImageFile(const std::string& path);
-// Writes the image as PNG through a temporary file in the same folder, flushed to disk and
-// renamed over `path`, so a crash or a full disk never leaves a truncated file. The folder
-// must exist. Errors are runtime errors naming the path; the temporary file is removed.
+// Writes the image as PNG through engine::WriteFileAtomically (temporary file in the same
+// folder, flushed, renamed over `path`), so a crash or a full disk never leaves a truncated
+// file. The folder must exist. Errors are runtime errors naming the path; the temporary file
+// is removed.
 void SavePng(const std::string& path, const Image& image);
-// The same atomic replacement for any bytes.
-void WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace engine

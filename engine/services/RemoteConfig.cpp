@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/services/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/services/HttpFetch.h"
 
 namespace engine {

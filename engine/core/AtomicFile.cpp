@@ -1,5 +1,5 @@
 // WriteFileAtomically on POSIX file descriptors. Any thread.
-#include "engine/services/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -67,6 +67,10 @@ void WriteFileAtomically(const std::filesystem::path& file, std::string_view con
     ::fsync(dir);
     ::close(dir);
   }
+}
+
+void WriteFileAtomically(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+  WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace engine
