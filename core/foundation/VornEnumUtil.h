@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextCompare.h"
 
 namespace vorn {
 
@@ -60,15 +61,6 @@ class VornEnumUtil {
     return text;
   }
 
-  static bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-      if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-  }
-
   // Parses into `result`; returns the reason of a failure, empty on success.
   template <class T>
   static std::string Parse(std::string_view value, T& result) {
@@ -98,7 +90,7 @@ class VornEnumUtil {
         bool found = false;
         if constexpr (requires { EnumMembers<T>::List; }) {
           for (const auto& [memberName, member] : EnumMembers<T>::List) {
-            if (EqualsIgnoreCase(memberName, name)) {
+            if (engine::EqualsIgnoreCase(memberName, name)) {
               combined = static_cast<U>(combined | static_cast<U>(member));
               found = true;
               break;

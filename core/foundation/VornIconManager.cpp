@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "core/foundation/VornTextureResources.h"
+#include "engine/core/TextCompare.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/math/Rect.h"
@@ -75,13 +76,6 @@ constexpr NamedColor kNamedColors[] = {
     {"brown", "a52a2a"},  {"maroon", "800000"}, {"green", "008000"},   {"olive", "808000"},    {"navy", "000080"},
     {"teal", "008080"},   {"aqua", "00ffff"},   {"magenta", "ff00ff"},
 };
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
 
 // Round to nearest, halves to even, as size computations need.
 int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
@@ -218,7 +212,7 @@ engine::Color VornIconManager::GetColorFromHtml(std::string_view htmlString, con
   if (!htmlString.empty() && htmlString.front() == '#')
     return ParseHash(htmlString.substr(1), color) ? color : fallback;
   for (const NamedColor& named : kNamedColors)
-    if (EqualsIgnoreCase(named.name, htmlString) && ParseHash(named.hex, color)) return color;
+    if (engine::EqualsIgnoreCase(named.name, htmlString) && ParseHash(named.hex, color)) return color;
   return fallback;
 }
 

@@ -11,6 +11,7 @@
 #include "core/foundation/VornLog.h"
 #include "core/foundation/VornStatics.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextCompare.h"
 #include "engine/core/World.h"
 
 namespace vorn {
@@ -57,15 +58,6 @@ std::vector<Callback> TakeOut(std::vector<Pending<Callback>>& list,
   return callbacks;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 std::string RemoveAll(std::string text, const std::string& what) {
   if (what.empty()) return text;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
@@ -76,8 +68,8 @@ std::string RemoveAll(std::string text, const std::string& what) {
 // "Assets/" and without the extension.
 bool KeyNamesPath(const std::string& key, const std::string& path) {
   const std::string rest = RemoveAll(path, key);
-  return EqualsIgnoreCase(rest, kSceneExtension) ||
-         EqualsIgnoreCase(rest, std::string("Assets/").append(kSceneExtension));
+  return engine::EqualsIgnoreCase(rest, kSceneExtension) ||
+         engine::EqualsIgnoreCase(rest, std::string("Assets/").append(kSceneExtension));
 }
 
 }  // namespace

@@ -20,12 +20,6 @@ std::vector<std::string> Split(std::string_view text) {
 
 }  // namespace
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 InputBinding InputBinding::MaskByGroup(std::string group) {
   InputBinding mask;
   mask.groups = std::move(group);

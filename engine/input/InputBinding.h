@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+// Paths and names in action-map files compare ignoring ASCII case (EqualsIgnoreCase).
+#include "engine/core/TextCompare.h"
+
 namespace engine {
 
 struct InputBinding {
@@ -28,8 +31,5 @@ struct InputBinding {
   // names groups) and has the mask's path (when the mask names one), ignoring case.
   [[nodiscard]] bool MatchesMask(const InputBinding& mask) const;
 };
-
-// Equality of texts ignoring ASCII case, as paths and names in action-map files compare.
-[[nodiscard]] bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 }  // namespace engine

@@ -5,18 +5,11 @@
 #include <array>
 #include <utility>
 
+#include "engine/core/TextCompare.h"
+
 namespace engine {
 
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 // Names of the non-letter, non-digit keys in enum order from Escape.
 constexpr std::array<std::string_view, 28> kNamedKeys = {

@@ -11,23 +11,13 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextCompare.h"
 #include "engine/core/World.h"
 
 extern char** environ;
 
 namespace engine {
-namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    if (x != b[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool IsOpenableUrl(std::string_view url) {
   if (url.empty() || url.front() == '-') return false;

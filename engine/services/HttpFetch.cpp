@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/TextCompare.h"
+
 namespace engine {
 namespace {
 
@@ -32,15 +34,6 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
 void GlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-    if (c != prefix[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
