@@ -1,6 +1,7 @@
 // Registration of the default game's content.
 #include "content/Content.h"
 
+#include "content/level/LevelWorld.h"
 #include "content/startup/StartupContent.h"
 #include "content/testscene/BackendTestScene.h"
 #include "content/ui/VornUiContent.h"
@@ -27,6 +28,7 @@ void RegisterContent() {
   engine::SceneRegistry::Register(kBootScene, "Scenes/", [](engine::Scene) { engine::GameObject::Create("Boot"); });
   RegisterStartupContent();
   RegisterBackendTestScene();
+  RegisterLevelTemplates();
   // Subsystem-registration order: the game core first (core state, scene manager), then the
   // kits, the settings and UI framework, and the game's loader.
   vorn::RegisterFrameworkStartupHooks();

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "content/level/LevelWorld.h"
+#include "content/level/RideDirector.h"
 #include "core/settings/VornGameSettingsSo.h"
 #include "core/startup/VornLoader.h"
 #include "core/startup/VornPacket.h"
@@ -50,7 +52,10 @@ void BuildSplashScene(engine::Scene) {
   loader.packetLoader = engine::Resources::Load<vorn::VornPacketLoader>(std::string(kPacketLoaderAsset));
 }
 
-void BuildLevelScene(engine::Scene) { engine::GameObject::Create(std::string(kLevelMarker)); }
+void BuildLevelScene(engine::Scene) {
+  engine::GameObject::Create(std::string(kLevelMarker));
+  AddRideDirector(BuildLevelWorld());
+}
 
 }  // namespace
 

@@ -1,0 +1,149 @@
+// Load test of the level's game logic: 200 zombies walking, 500 bullets flying and 300 coins
+// jumping, one frame of the update walk (every registered game object plus the five movement
+// jobs) per object, with the jobs on the whole worker pool and on one worker.
+// Main thread (the jobs run on oneTBB workers).
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <tbb/global_control.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/RatioReporter.h"
+#include "content/Content.h"
+#include "content/level/LevelWorld.h"
+#include "content/level/RideDirector.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "engine/core/World.h"
+#include "game/combat/Bullet.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/EnemyMove.h"
+#include "game/combat/PoolGameObject.h"
+#include "game/economy/MoneyObject.h"
+#include "game/economy/PoolMoneyObject.h"
+#include "game/flow/GameSetting.h"
+#include "game/flow/JobSystem.h"
+#include "game/flow/MonoCache.h"
+#include "game/world/TrainController.h"
+
+namespace {
+
+constexpr int kZombies = 200;
+constexpr int kBullets = 500;
+constexpr int kCoins = 300;
+constexpr int kObjects = kZombies + kBullets + kCoins;
+
+std::string AssetsDir() { return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string(); }
+
+// A level with a train standing on its rail and every kind of moving object in flight.
+class LoadedLevel {
+ public:
+  LoadedLevel() {
+    _world = std::make_unique<engine::World>(
+        engine::WorldOptions{.fixedFrameTime = 1.0f / 60.0f, .seed = 1, .assetsDir = AssetsDir()});
+    content::RegisterContent();
+    engine::SceneRegistry::Register("BenchLevel", "Scenes/", [this](engine::Scene) {
+      _level = content::BuildLevelWorld();
+      _director = engine::Ref<content::RideDirector>(&content::AddRideDirector(_level));
+      _director->SetGunEnabled(false);
+    });
+    // Coins that never land and bullets that never expire keep the load constant.
+    auto setting = engine::Resources::Load<game::GameSetting>("GameSetting");
+    engine::FromJsonInto(nlohmann::json::parse(R"({"speedJumpMoney": 0, "delaySpawnStartLevel": 1000})"), *setting);
+    engine::SceneManager::LoadScene("BenchLevel");
+    _world->Step(2);
+    if (_director->Train() == nullptr) _director->StartRide();  // reports why the ride did not start
+    game::TrainController* train = _director->Train();
+    train->SetState(game::TrainState::Idle);
+    engine::Transform& target = train->TargetRailCar();
+    const glm::vec3 centre = target.Position();
+
+    game::PoolGameObject zombies(engine::TemplateRef("Zombie"), nullptr, 0);
+    for (int i = 0; i < kZombies; ++i) {
+      engine::GameObject& object = zombies.CreateObject();
+      auto* enemy = object.GetComponent<game::Enemy>();
+      enemy->SetCurrentState(game::EnemyState::StandUp);
+      enemy->SetLevel(1000);
+      enemy->Move().SetTarget(&target);
+      object.transform().SetPosition(centre + glm::vec3(engine::Random::Range(-20.0f, 20.0f), 0.0f,
+                                                        engine::Random::Range(10.0f, 60.0f)));
+      object.SetActive(true);
+    }
+    // Stand-up clips end and the paths arrive.
+    _world->Step(90);
+    for (int i = 0; i < kBullets; ++i) {
+      _director->Fire(centre + glm::vec3(0.0f, 1.6f, 0.0f), glm::normalize(engine::Random::InsideUnitSphere()) * 0.1f,
+                      i % 8 == 0);
+    }
+    for (game::MonoCache* object : game::MonoCache::AllUpdate()) {
+      if (auto* bullet = dynamic_cast<game::Bullet*>(object)) bullet->timeLife = 1e9f;
+    }
+    for (int i = 0; i < kCoins; ++i) {
+      game::MoneyObject& coin = game::PoolMoneyObject::GetMoneyObject();
+      coin.transform().SetPosition(centre + glm::vec3(0.0f, 1.0f, 5.0f));
+      coin.gameObject().SetActive(true);
+      coin.Jump(centre + glm::vec3(engine::Random::Range(-1.0f, 1.0f), 0.0f, 5.0f));
+    }
+    auto* jobs = _level.jobSystem.Get();
+    using Kind = game::JobSystem::Kind;
+    if (jobs->Count(Kind::Enemy) != kZombies || jobs->Count(Kind::Bullet) != kBullets ||
+        jobs->Count(Kind::Money) != kCoins) {
+      throw std::runtime_error(fmt::format("bench_game: {} zombies, {} bullets, {} coins registered",
+                                           jobs->Count(Kind::Enemy), jobs->Count(Kind::Bullet),
+                                           jobs->Count(Kind::Money)));
+    }
+  }
+
+  // One frame of game logic: the driver's walk over every registered game object, the job
+  // system (and so its five batches) included.
+  static void UpdateWalk() {
+    const auto& list = game::MonoCache::AllUpdate();
+    for (size_t i = 0; i < list.size(); ++i) list[i]->TickUpdate();
+  }
+
+ private:
+  std::unique_ptr<engine::World> _world;
+  content::LevelWorld _level;
+  engine::Ref<content::RideDirector> _director;
+};
+
+void Run(benchmark::State& state) {
+  LoadedLevel level;
+  for (auto _ : state) LoadedLevel::UpdateWalk();
+  state.counters["ns_per_object"] = benchmark::Counter(
+      static_cast<double>(kObjects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_LevelFrameParallel(benchmark::State& state) { Run(state); }
+BENCHMARK(BM_LevelFrameParallel)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_LevelFrameOneWorker(benchmark::State& state) {
+  tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+  Run(state);
+}
+BENCHMARK(BM_LevelFrameOneWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto& t = reporter.times;
+  if (t.contains("BM_LevelFrameParallel") && t.contains("BM_LevelFrameOneWorker")) {
+    fmt::print("frame of game logic with {} zombies, {} bullets, {} coins: {:.0f} ns per object in parallel, "
+               "{:.0f} ns on one worker\n",
+               kZombies, kBullets, kCoins, t.at("BM_LevelFrameParallel") * 1000.0 / kObjects,
+               t.at("BM_LevelFrameOneWorker") * 1000.0 / kObjects);
+    fmt::print("ratio: one worker takes {:.2f}x the time of the whole worker pool\n",
+               t.at("BM_LevelFrameOneWorker") / t.at("BM_LevelFrameParallel"));
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,117 @@
+// The level world builder and the registration of the level's templates. Depends on the
+// game layer, engine/render, engine/nav, engine/ui and the level template files. Main thread
+// only.
+#include "content/level/LevelWorld.h"
+
+#include <string>
+#include <vector>
+
+#include "content/level/CombatTemplates.h"
+#include "content/level/EconomyTemplates.h"
+#include "content/level/Layers.h"
+#include "content/level/LocationTemplates.h"
+#include "content/level/TrainTemplates.h"
+#include "content/level/ZombieTemplate.h"
+#include "core/sound/SoundAsset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Templates.h"
+#include "engine/math/Quaternion.h"
+#include "engine/nav/AstarPath.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiObject.h"
+#include "game/combat/RocketExplosion.h"
+#include "game/economy/DollarPool.h"
+#include "game/economy/DolllarSpawner.h"
+#include "game/economy/MoneySpawer.h"
+#include "game/flow/GlobalUpdate.h"
+#include "game/flow/JobSystem.h"
+#include "game/world/LocationManager.h"
+
+namespace content {
+
+void RegisterLevelTemplates() {
+  RegisterTrainTemplates();
+  RegisterLocationTemplates();
+  RegisterZombieTemplate();
+  RegisterCombatTemplates();
+  RegisterEconomyTemplates();
+}
+
+LevelWorld BuildLevelWorld() {
+  LevelWorld world;
+  ApplyLevelLayerMatrix();
+
+  engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
+  cameraObject.SetTag(engine::Camera::kMainCameraTag);
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
+  camera.SetBackgroundColor({0.55f, 0.7f, 0.85f, 1.0f});
+  camera.SetFieldOfView(55.0f);
+  camera.SetFarClipPlane(400.0f);
+  cameraObject.transform().SetPosition({0.0f, 14.0f, -16.0f});
+  cameraObject.transform().SetRotation(engine::Euler(35.0f, 0.0f, 0.0f));
+  world.camera = engine::Ref<engine::Camera>(&camera);
+
+  engine::GameObject& lightObject = engine::GameObject::Create("Directional Light");
+  auto& light = lightObject.AddComponent<engine::Light>();
+  light.SetType(engine::LightType::Directional);
+  light.SetIntensity(1.0f);
+  lightObject.transform().SetRotation(engine::Euler(50.0f, -30.0f, 0.0f));
+
+  engine::GameObject& driver = engine::GameObject::Create("GlobalUpdate");
+  driver.AddComponent<game::GlobalUpdate>();
+
+  // The grid is placed and sized for each location by the location manager.
+  engine::GameObject& pathfinding = engine::GameObject::Create("Pathfinding");
+  pathfinding.AddComponent<engine::AstarPath>().AddGridGraph();
+
+  engine::GameObject& levels = engine::GameObject::Create("LocationManager");
+  auto& manager = levels.AddComponent<game::LocationManager>();
+  manager.SetGameLevels(
+      {engine::TemplateRef("Location1"), engine::TemplateRef("Location2"), engine::TemplateRef("Location3")});
+  world.locationManager = engine::Ref<game::LocationManager>(&manager);
+
+  engine::GameObject& coins = engine::GameObject::Create("MoneySpawner");
+  coins.AddComponent<game::MoneySpawer>().SetPrefabMoney(engine::TemplateRef("Coin"));
+
+  engine::GameObject& explosions = engine::GameObject::Create("RocketExplosion");
+  auto& rocketExplosion = explosions.AddComponent<game::RocketExplosion>();
+  rocketExplosion.SetParticleExplosion(engine::TemplateRef("RocketExplosionEffect"));
+  rocketExplosion.SetSoundExplosion(engine::Resources::Load<vorn::SoundAsset>("Sounds/SoundExplosion"));
+
+  // Screen space: the dollar icons live here, their positions in pixels, and fly to the
+  // money counter in the top-left corner.
+  engine::GameObject& hud = engine::ui::UiObject::Create("HudCanvas");
+  hud.AddComponent<engine::ui::Canvas>().SetSortingOrder(10);
+  engine::GameObject& counter = engine::ui::UiObject::Create("MoneyCounter", &hud.transform());
+  engine::ui::RectTransform& counterRect = engine::ui::UiObject::Rect(counter);
+  counterRect.SetAnchorMin({0.0f, 1.0f});
+  counterRect.SetAnchorMax({0.0f, 1.0f});
+  counterRect.SetSizeDelta({40.0f, 40.0f});
+  counterRect.SetAnchoredPosition({60.0f, -50.0f});
+  world.moneyCounter = engine::Ref<engine::Transform>(&counter.transform());
+
+  engine::GameObject& dollars = engine::ui::UiObject::Create("Dollars", &hud.transform());
+  auto& pool = dollars.AddComponent<game::DollarPool>();
+  pool.SetPrefab(engine::TemplateRef("DollarIcon"));
+  pool.SetContent(&dollars.transform());
+  pool.SetStartSize(20);
+  auto& spawner = dollars.AddComponent<game::DolllarSpawner>();
+  spawner.SetPool(&pool);
+  spawner.SetParticlePrafab(engine::TemplateRef("DollarParticle"));
+  spawner.SetContent(&dollars.transform());
+  spawner.SetEnabledDollar(true);
+  spawner.SetEnabledParticle(true);
+
+  engine::GameObject& jobs = engine::GameObject::Create("JobSystem");
+  auto& jobSystem = jobs.AddComponent<game::JobSystem>();
+  jobSystem.SetTargetMoveDollar(&counter.transform());
+  world.jobSystem = engine::Ref<game::JobSystem>(&jobSystem);
+  return world;
+}
+
+}  // namespace content

@@ -1,0 +1,34 @@
+// The level scene's world: the update driver and movement jobs, the pathfinding setup, the
+// location manager with its templates, the coin, dollar-icon and rocket-explosion spawners,
+// the money counter the icons fly to, a camera and a light. Depends on the game layer and the
+// level templates. Main thread only.
+#pragma once
+
+#include "engine/core/Object.h"
+
+namespace engine {
+class Camera;
+class Transform;
+}  // namespace engine
+
+namespace game {
+class JobSystem;
+class LocationManager;
+}  // namespace game
+
+namespace content {
+
+// What the world builder made, for drivers, tests and benchmarks.
+struct LevelWorld {
+  engine::Ref<engine::Camera> camera;
+  engine::Ref<game::JobSystem> jobSystem;
+  engine::Ref<game::LocationManager> locationManager;
+  engine::Ref<engine::Transform> moneyCounter;
+};
+
+// Registers every template of the level (train, cars, locations, zombie, bullets, coins, icons).
+void RegisterLevelTemplates();
+// Builds the level's world into the active scene; templates must be registered.
+LevelWorld BuildLevelWorld();
+
+}  // namespace content
