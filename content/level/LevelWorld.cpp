@@ -41,6 +41,18 @@ void RegisterLevelTemplates() {
   RegisterEconomyTemplates();
 }
 
+namespace {
+
+// An inactive object, so its components are configured before their creation hooks run also
+// when the world is built outside a scene builder; Activate switches it on afterwards.
+engine::GameObject& Inactive(const char* name, bool ui = false, engine::Transform* parent = nullptr) {
+  engine::GameObject& object = ui ? engine::ui::UiObject::Create(name, parent) : engine::GameObject::Create(name);
+  object.SetActive(false);
+  return object;
+}
+
+}  // namespace
+
 LevelWorld BuildLevelWorld() {
   LevelWorld world;
   ApplyLevelLayerMatrix();
@@ -69,16 +81,16 @@ LevelWorld BuildLevelWorld() {
   engine::GameObject& pathfinding = engine::GameObject::Create("Pathfinding");
   pathfinding.AddComponent<engine::AstarPath>().AddGridGraph();
 
-  engine::GameObject& levels = engine::GameObject::Create("LocationManager");
+  engine::GameObject& levels = Inactive("LocationManager");
   auto& manager = levels.AddComponent<game::LocationManager>();
   manager.SetGameLevels(
       {engine::TemplateRef("Location1"), engine::TemplateRef("Location2"), engine::TemplateRef("Location3")});
   world.locationManager = engine::Ref<game::LocationManager>(&manager);
 
-  engine::GameObject& coins = engine::GameObject::Create("MoneySpawner");
+  engine::GameObject& coins = Inactive("MoneySpawner");
   coins.AddComponent<game::MoneySpawer>().SetPrefabMoney(engine::TemplateRef("Coin"));
 
-  engine::GameObject& explosions = engine::GameObject::Create("RocketExplosion");
+  engine::GameObject& explosions = Inactive("RocketExplosion");
   auto& rocketExplosion = explosions.AddComponent<game::RocketExplosion>();
   rocketExplosion.SetParticleExplosion(engine::TemplateRef("RocketExplosionEffect"));
   rocketExplosion.SetSoundExplosion(engine::Resources::Load<vorn::SoundAsset>("Sounds/SoundExplosion"));
@@ -95,7 +107,7 @@ LevelWorld BuildLevelWorld() {
   counterRect.SetAnchoredPosition({60.0f, -50.0f});
   world.moneyCounter = engine::Ref<engine::Transform>(&counter.transform());
 
-  engine::GameObject& dollars = engine::ui::UiObject::Create("Dollars", &hud.transform());
+  engine::GameObject& dollars = Inactive("Dollars", true, &hud.transform());
   auto& pool = dollars.AddComponent<game::DollarPool>();
   pool.SetPrefab(engine::TemplateRef("DollarIcon"));
   pool.SetContent(&dollars.transform());
@@ -107,10 +119,11 @@ LevelWorld BuildLevelWorld() {
   spawner.SetEnabledDollar(true);
   spawner.SetEnabledParticle(true);
 
-  engine::GameObject& jobs = engine::GameObject::Create("JobSystem");
+  engine::GameObject& jobs = Inactive("JobSystem");
   auto& jobSystem = jobs.AddComponent<game::JobSystem>();
   jobSystem.SetTargetMoveDollar(&counter.transform());
   world.jobSystem = engine::Ref<game::JobSystem>(&jobSystem);
+  for (engine::GameObject* object : {&levels, &coins, &explosions, &dollars, &jobs}) object->SetActive(true);
   return world;
 }
 

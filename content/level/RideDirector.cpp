@@ -7,6 +7,8 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
+#include "core/sound/SoundAsset.h"
+#include "core/ux/VOrnDefaultUxSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -61,11 +63,17 @@ void RideDirector::OnDestroy() { game::GameEvent::OnCompleteTrainLevel.Remove(*t
 void RideDirector::Start() {
   _wallet->LoadData();
   if (!_riding) StartRide();
+  // Background music for the level, as the lobby will start it.
+  if (auto music = engine::Resources::Load<vorn::SoundAsset>("Sounds/MusicLevel")) music->Play();
 }
 
 void RideDirector::StartRide() {
   game::LocationManager* manager = _world.locationManager.Get();
   if (manager == nullptr) throw std::logic_error("RideDirector: no location manager; build the level world first");
+  // The default UX's settings and exit windows are made anew for every level, as at a lobby
+  // entry, so the back key and the settings work during the ride.
+  if (auto ux = engine::Resources::Load<vorn::VOrnDefaultUxSettings>(std::string(vorn::VOrnDefaultUxSettings::kResourceName)))
+    ux->InitWindow();
   game::Location& location = manager->LoadNextLevel();
   _location = engine::Ref<game::Location>(&location);
 
