@@ -1,6 +1,6 @@
-// The "Zombie" template: a root box that bullets hit, an animated capsule body that stands up
-// and walks in one of four styles, a ragdoll of jointed bones under it, a selection ring and
-// the damage flicker. Depends on game/combat zombie components, engine/render, engine/physics,
+// The "Zombie" template: a root box that bullets hit, an animated body that stands up and
+// walks in one of four styles, a ragdoll of jointed bones under it that the body's capsule
+// rides once dead, a selection ring and the damage flicker. Depends on game/combat zombie components, engine/render, engine/physics,
 // engine/nav, engine/feedback. Main thread only.
 #include "content/level/ZombieTemplate.h"
 
@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/level/Layers.h"
+#include "content/level/ZombieBoneFollow.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
@@ -202,11 +203,16 @@ GameObject& BuildZombie() {
   rootBody.SetUseGravity(false);
   auto& seeker = root.AddComponent<engine::Seeker>();
 
+  // The animated body holds the bones; its capsule sits on a child of its own so that, once
+  // dead, the capsule can take the hips' pose without dragging the bones along with it.
   GameObject& body = GameObject::Create("Body");
   body.SetLayer(kLayerZombie);
   body.transform().SetParent(&root.transform(), false);
-  body.AddComponent<engine::MeshFilter>().SetSharedMesh(BodyMesh());
-  auto& renderer = body.AddComponent<engine::MeshRenderer>();
+  GameObject& mesh = GameObject::Create("Mesh");
+  mesh.SetLayer(kLayerZombie);
+  mesh.transform().SetParent(&body.transform(), false);
+  mesh.AddComponent<engine::MeshFilter>().SetSharedMesh(BodyMesh());
+  auto& renderer = mesh.AddComponent<engine::MeshRenderer>();
   auto lifeMaterial = Paint("ZombieLife", Color{0.45f, 0.7f, 0.35f, 1.0f});
   auto deadMaterial = Paint("ZombieDead", Color{0.3f, 0.3f, 0.28f, 1.0f});
   renderer.SetSharedMaterial(lifeMaterial);
@@ -247,6 +253,11 @@ GameObject& BuildZombie() {
   ragdoll.SetLifeMaterial(lifeMaterial);
   ragdoll.SetDeadMaterial(deadMaterial);
   ragdoll.SetCurrentEnemy(&enemy);
+
+  auto& follow = mesh.AddComponent<ZombieBoneFollow>();
+  follow.SetAnimator(&animator);
+  follow.SetBone(&ragdoll.Bones().front()->transform());
+  for (const auto& bone : ragdoll.Bones()) follow.AddRestBone(bone->transform());
 
   visible.SetRenderer(&renderer);
 

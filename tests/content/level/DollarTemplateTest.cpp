@@ -1,9 +1,6 @@
 // Tests of the shipped "Coin", "DollarIcon" and "DollarParticle" templates: the coin's jump
 // curve and idle time, the icon and particle under a screen-space canvas, and the whole path
 // from a paid coin to an icon and, on its arrival, a particle that hides itself.
-// The templates live in the content library: these cases build only where game_tests links it
-// (RAILWARDEN_GAME_TESTS_WITH_CONTENT).
-#if defined(RAILWARDEN_GAME_TESTS_WITH_CONTENT)
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -119,4 +116,3 @@ TEST_F(DollarTemplateTest, PaidCoinFliesAsAnIconAndItsArrivalBurstHidesItself) {
 }  // namespace
 }  // namespace game
 
-#endif  // RAILWARDEN_GAME_TESTS_WITH_CONTENT

@@ -1,9 +1,6 @@
 // Tests of the shipped "Bullet", "Rocket" and "RocketExplosionEffect" templates: their kinds
 // and contact setup, a bullet moved onto a shipped zombie under the level's layer matrix
 // costing it a hit point, and the effect hiding itself once played.
-// The templates live in the content library: these cases build only where game_tests links it
-// (RAILWARDEN_GAME_TESTS_WITH_CONTENT).
-#if defined(RAILWARDEN_GAME_TESTS_WITH_CONTENT)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -111,4 +108,3 @@ TEST_F(BulletTemplateTest, ExplosionEffectPlaysWhenShownAndHidesItselfWhenDone) 
 }  // namespace
 }  // namespace game
 
-#endif  // RAILWARDEN_GAME_TESTS_WITH_CONTENT
