@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "bench/RatioReporter.h"
@@ -45,8 +46,8 @@ std::string AssetsDir() { return (std::filesystem::path(__FILE__).parent_path().
 class LoadedLevel {
  public:
   LoadedLevel() {
-    _world = std::make_unique<engine::World>(
-        engine::WorldOptions{.fixedFrameTime = 1.0f / 60.0f, .seed = 1, .assetsDir = AssetsDir()});
+    _world = std::make_unique<engine::World>(engine::WorldOptions{
+        .fixedFrameTime = 1.0f / 60.0f, .seed = 1, .assetsDir = AssetsDir(), .dataDir = _saves.string()});
     content::RegisterContent();
     engine::SceneRegistry::Register("BenchLevel", "Scenes/", [this](engine::Scene) {
       _level = content::BuildLevelWorld();
@@ -100,6 +101,9 @@ class LoadedLevel {
     }
   }
 
+  // The five movement batches alone.
+  void JobsOnly() { _level.jobSystem->TickUpdate(); }
+
   // One frame of game logic: the driver's walk over every registered game object, the job
   // system (and so its five batches) included.
   static void UpdateWalk() {
@@ -108,14 +112,31 @@ class LoadedLevel {
   }
 
  private:
+  // Saves of the run go to a folder of their own, removed afterwards.
+  struct Folder {
+    Folder() { std::filesystem::create_directories(path); }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / fmt::format("bench-game-{}", std::random_device{}());
+    [[nodiscard]] std::string string() const { return path.string(); }
+  } _saves;
   std::unique_ptr<engine::World> _world;
   content::LevelWorld _level;
   engine::Ref<content::RideDirector> _director;
 };
 
-void Run(benchmark::State& state) {
+void Run(benchmark::State& state, bool jobsOnly = false) {
   LoadedLevel level;
-  for (auto _ : state) LoadedLevel::UpdateWalk();
+  for (auto _ : state) {
+    if (jobsOnly) {
+      level.JobsOnly();
+    } else {
+      LoadedLevel::UpdateWalk();
+    }
+  }
   state.counters["ns_per_object"] = benchmark::Counter(
       static_cast<double>(kObjects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -128,6 +149,15 @@ void BM_LevelFrameOneWorker(benchmark::State& state) {
   Run(state);
 }
 BENCHMARK(BM_LevelFrameOneWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_JobsParallel(benchmark::State& state) { Run(state, true); }
+BENCHMARK(BM_JobsParallel)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_JobsOneWorker(benchmark::State& state) {
+  tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+  Run(state, true);
+}
+BENCHMARK(BM_JobsOneWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
@@ -143,6 +173,10 @@ int main(int argc, char** argv) {
                t.at("BM_LevelFrameOneWorker") * 1000.0 / kObjects);
     fmt::print("ratio: one worker takes {:.2f}x the time of the whole worker pool\n",
                t.at("BM_LevelFrameOneWorker") / t.at("BM_LevelFrameParallel"));
+  }
+  if (t.contains("BM_JobsParallel") && t.contains("BM_JobsOneWorker")) {
+    fmt::print("ratio: the five movement batches alone take {:.2f}x the time on one worker\n",
+               t.at("BM_JobsOneWorker") / t.at("BM_JobsParallel"));
   }
   benchmark::Shutdown();
   return 0;

@@ -52,9 +52,11 @@ void RideDirector::Awake() {
   _setting = engine::Resources::Load<game::GameSetting>("GameSetting");
   _wallet = engine::Resources::Load<game::PlayerData>("PlayerData");
   if (!_setting || !_wallet) throw std::logic_error("RideDirector: the GameSetting and PlayerData assets are missing");
-  _zombies.emplace(engine::TemplateRef("Zombie"), &transform(), 0);
-  _bullets.emplace(engine::TemplateRef("Bullet"), &transform(), 0);
-  _rockets.emplace(engine::TemplateRef("Rocket"), &transform(), 0);
+  // Pooled at the scene root: world placement is then the local one, which keeps the
+  // movement jobs cheap.
+  _zombies.emplace(engine::TemplateRef("Zombie"), nullptr, 0);
+  _bullets.emplace(engine::TemplateRef("Bullet"), nullptr, 0);
+  _rockets.emplace(engine::TemplateRef("Rocket"), nullptr, 0);
   game::GameEvent::OnCompleteTrainLevel.Add(*this, &RideDirector::OnTrainComplete);
 }
 
