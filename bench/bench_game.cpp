@@ -72,8 +72,8 @@ class LoadedLevel {
       enemy->SetCurrentState(game::EnemyState::StandUp);
       enemy->SetLevel(1000);
       enemy->Move().SetTarget(&target);
-      object.transform().SetPosition(centre + glm::vec3(engine::Random::Range(-20.0f, 20.0f), 0.0f,
-                                                        engine::Random::Range(10.0f, 60.0f)));
+      object.transform().SetPosition(
+          centre + glm::vec3(engine::Random::Range(-20.0f, 20.0f), 0.0f, engine::Random::Range(10.0f, 60.0f)));
       object.SetActive(true);
     }
     // Stand-up clips end and the paths arrive.
@@ -167,10 +167,11 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto& t = reporter.times;
   if (t.contains("BM_LevelFrameParallel") && t.contains("BM_LevelFrameOneWorker")) {
-    fmt::print("frame of game logic with {} zombies, {} bullets, {} coins: {:.0f} ns per object in parallel, "
-               "{:.0f} ns on one worker\n",
-               kZombies, kBullets, kCoins, t.at("BM_LevelFrameParallel") * 1000.0 / kObjects,
-               t.at("BM_LevelFrameOneWorker") * 1000.0 / kObjects);
+    fmt::print(
+        "frame of game logic with {} zombies, {} bullets, {} coins: {:.0f} ns per object in parallel, "
+        "{:.0f} ns on one worker\n",
+        kZombies, kBullets, kCoins, t.at("BM_LevelFrameParallel") * 1000.0 / kObjects,
+        t.at("BM_LevelFrameOneWorker") * 1000.0 / kObjects);
     fmt::print("ratio: one worker takes {:.2f}x the time of the whole worker pool\n",
                t.at("BM_LevelFrameOneWorker") / t.at("BM_LevelFrameParallel"));
   }

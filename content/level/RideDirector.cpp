@@ -74,7 +74,8 @@ void RideDirector::StartRide() {
   if (manager == nullptr) throw std::logic_error("RideDirector: no location manager; build the level world first");
   // The default UX's settings and exit windows are made anew for every level, as at a lobby
   // entry, so the back key and the settings work during the ride.
-  if (auto ux = engine::Resources::Load<vorn::VOrnDefaultUxSettings>(std::string(vorn::VOrnDefaultUxSettings::kResourceName)))
+  if (auto ux =
+          engine::Resources::Load<vorn::VOrnDefaultUxSettings>(std::string(vorn::VOrnDefaultUxSettings::kResourceName)))
     ux->InitWindow();
   game::Location& location = manager->LoadNextLevel();
   _location = engine::Ref<game::Location>(&location);
@@ -91,8 +92,9 @@ void RideDirector::StartRide() {
   _train = engine::Ref<game::TrainController>(&train);
   _riding = true;
   _spawnTimer = _setting->DelaySpawnStartLevel();
-  engine::Log::Info(fmt::format("Ride: riding location {} (rail {:.0f} to {:.0f}) from {:.1f} s", manager->CurrentLevel() + 1,
-                                location.StartLevel(), location.EndLevel(), engine::Time::CurrentTime()));
+  engine::Log::Info(fmt::format("Ride: riding location {} (rail {:.0f} to {:.0f}) from {:.1f} s",
+                                manager->CurrentLevel() + 1, location.StartLevel(), location.EndLevel(),
+                                engine::Time::CurrentTime()));
 }
 
 bool RideDirector::SpawnZombie() {
@@ -175,7 +177,8 @@ void RideDirector::LateUpdate() {
 }
 
 void RideDirector::OnTrainComplete() {
-  engine::Log::Info(fmt::format("Ride: the train reached the end of the rail at {:.1f} s", engine::Time::CurrentTime()));
+  engine::Log::Info(
+      fmt::format("Ride: the train reached the end of the rail at {:.1f} s", engine::Time::CurrentTime()));
   _riding = false;
   _restartTimer = kRestartDelay;
 }
@@ -188,7 +191,8 @@ void RideDirector::EndRide() {
   }
   if (game::TrainController* train = _train.Get()) engine::Destroy(train->gameObject());
   _train = nullptr;
-  if (game::LocationManager* manager = _world.locationManager.Get()) manager->SetCurrentLevel(manager->CurrentLevel() + 1);
+  if (game::LocationManager* manager = _world.locationManager.Get())
+    manager->SetCurrentLevel(manager->CurrentLevel() + 1);
   StartRide();
 }
 

@@ -41,9 +41,7 @@ class JobSystem::BatchScope {
   JobSystem& _system;
 };
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void JobMove::Execute(int index, engine::TransformAccess& transform) const {
   const glm::vec3 position = transform.Position();

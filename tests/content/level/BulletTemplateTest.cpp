@@ -107,4 +107,3 @@ TEST_F(BulletTemplateTest, ExplosionEffectPlaysWhenShownAndHidesItselfWhenDone) 
 
 }  // namespace
 }  // namespace game
-

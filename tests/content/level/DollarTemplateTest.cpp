@@ -115,4 +115,3 @@ TEST_F(DollarTemplateTest, PaidCoinFliesAsAnIconAndItsArrivalBurstHidesItself) {
 
 }  // namespace
 }  // namespace game
-

@@ -24,16 +24,14 @@
 #include "game/flow/JobSystem.h"
 #include "game/world/Location.h"
 #include "game/world/TrainController.h"
+#include "tests/support/TempPrefs.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 class LevelRideTest : public engine::testing::TestWorld {
  protected:
-  LevelRideTest()
-      : dir(std::filesystem::temp_directory_path() / ("level-ride-" + std::to_string(std::random_device{}()))),
-        store(std::make_unique<engine::PrefsStore>(dir)),
-        scope(std::make_unique<engine::Prefs::Scope>(*store)) {
+  LevelRideTest() : prefs("level-ride") {
     content::RegisterContent();
     game::GameEvent::ResetForTests();
     game::EventManager::ResetForTests();
@@ -44,15 +42,9 @@ class LevelRideTest : public engine::testing::TestWorld {
     game::GameEvent::ResetForTests();
     game::EventManager::ResetForTests();
     game::PoolMoneyObject::ResetForTests();
-    scope.reset();
-    store.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::PrefsStore> store;
-  std::unique_ptr<engine::Prefs::Scope> scope;
+  engine::testing::TempPrefs prefs;
 };
 
 TEST_F(LevelRideTest, TrainRidesZombiesFallAndTheirCoinsPayIntoTheWallet) {

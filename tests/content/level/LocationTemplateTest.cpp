@@ -19,31 +19,23 @@
 #include "game/world/Location.h"
 #include "game/world/LocationManager.h"
 #include "game/world/LocationTile.h"
+#include "tests/support/TempPrefs.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 class LocationTemplateTest : public engine::testing::TestWorld, public ::testing::WithParamInterface<int> {
  protected:
-  LocationTemplateTest()
-      : dir(std::filesystem::temp_directory_path() / ("location-templates-" + std::to_string(std::random_device{}()))),
-        store(std::make_unique<engine::PrefsStore>(dir)),
-        scope(std::make_unique<engine::Prefs::Scope>(*store)) {
+  LocationTemplateTest() : prefs("location-templates") {
     content::RegisterLocationTemplates();
     game::GameEvent::ResetForTests();
   }
   ~LocationTemplateTest() override {
     world.reset();
     game::GameEvent::ResetForTests();
-    scope.reset();
-    store.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::PrefsStore> store;
-  std::unique_ptr<engine::Prefs::Scope> scope;
+  engine::testing::TempPrefs prefs;
 };
 
 TEST_P(LocationTemplateTest, RailMarkersTilesAndGridFitTogether) {

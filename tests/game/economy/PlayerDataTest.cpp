@@ -12,6 +12,7 @@
 
 #include "engine/core/Prefs.h"
 #include "game/economy/PlayerData.h"
+#include "tests/support/TempPrefs.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -22,22 +23,11 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
 class PlayerDataTest : public engine::testing::TestWorld {
  protected:
-  PlayerDataTest()
-      : dir(std::filesystem::temp_directory_path() / ("game-wallet-" + std::to_string(std::random_device{}()))),
-        store(std::make_unique<engine::PrefsStore>(dir)),
-        scope(std::make_unique<engine::Prefs::Scope>(*store)) {
+  PlayerDataTest() : prefs("game-wallet") {
     wallet.OnUpdateMoney += [this](std::int32_t amount) { events.push_back(amount); };
   }
-  ~PlayerDataTest() override {
-    scope.reset();
-    store.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::PrefsStore> store;
-  std::unique_ptr<engine::Prefs::Scope> scope;
+  engine::testing::TempPrefs prefs;
   PlayerData wallet;
   std::vector<std::int32_t> events;
 };

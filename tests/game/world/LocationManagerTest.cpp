@@ -27,6 +27,7 @@
 #include "game/world/Location.h"
 #include "game/world/LocationManager.h"
 #include "game/world/LocationTile.h"
+#include "tests/support/TempPrefs.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -61,17 +62,10 @@ void RegisterTestLocation(const std::string& name, int tiles, float scaleZ, floa
 
 class LocationManagerTest : public engine::testing::TestWorld {
  protected:
-  LocationManagerTest()
-      : dir(std::filesystem::temp_directory_path() / ("game-location-" + std::to_string(std::random_device{}()))),
-        store(std::make_unique<engine::PrefsStore>(dir)),
-        scope(std::make_unique<engine::Prefs::Scope>(*store)) {}
+  LocationManagerTest() : prefs("game-location") {}
   ~LocationManagerTest() override {
     // The manager saves when the world tears it down, so the world goes before the store.
     world.reset();
-    scope.reset();
-    store.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   void SetUp() override {
     GameEvent::ResetForTests();
@@ -100,9 +94,7 @@ class LocationManagerTest : public engine::testing::TestWorld {
     return graph;
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<engine::PrefsStore> store;
-  std::unique_ptr<engine::Prefs::Scope> scope;
+  engine::testing::TempPrefs prefs;
 };
 
 // --- the level counter ---
@@ -125,7 +117,7 @@ TEST_F(LocationManagerTest, EveryChangeOfTheCounterIsSavedAtOnce) {
   manager.CompleteLevel();
   EXPECT_EQ(engine::Prefs::GetInt("JV_CurrentLevel", -1), 6);
   // A second store on the same folder reads what was committed, as the next launch would.
-  engine::PrefsStore reopened(dir);
+  engine::PrefsStore reopened(prefs.dir);
   EXPECT_EQ(reopened.GetInt("JV_CurrentLevel", -1), 6);
 }
 
