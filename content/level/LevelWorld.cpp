@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiObject.h"
 #include "game/combat/RocketExplosion.h"
@@ -73,6 +74,9 @@ LevelWorld BuildLevelWorld() {
   light.SetType(engine::LightType::Directional);
   light.SetIntensity(1.0f);
   lightObject.transform().SetRotation(engine::Euler(50.0f, -30.0f, 0.0f));
+
+  // Pointer and touch input for every canvas of the level (HUD, the default UX's windows).
+  engine::GameObject::Create("EventSystem").AddComponent<engine::ui::EventSystem>();
 
   engine::GameObject& driver = engine::GameObject::Create("GlobalUpdate");
   driver.AddComponent<game::GlobalUpdate>();

@@ -54,6 +54,7 @@ void RideDirector::Awake() {
   if (!_setting || !_wallet) throw std::logic_error("RideDirector: the GameSetting and PlayerData assets are missing");
   // Pooled at the scene root: world placement is then the local one, which keeps the
   // movement jobs cheap.
+  _shotSound = engine::Resources::Load<vorn::SoundAsset>("Sounds/SoundShot");
   _zombies.emplace(engine::TemplateRef("Zombie"), nullptr, 0);
   _bullets.emplace(engine::TemplateRef("Bullet"), nullptr, 0);
   _rockets.emplace(engine::TemplateRef("Rocket"), nullptr, 0);
@@ -139,6 +140,7 @@ void RideDirector::FireAtNearest() {
   if (nearest == nullptr) return;
   const glm::vec3 direction = glm::normalize(nearest->WorldTransform() - muzzle);
   Fire(muzzle, direction, ++_shots % kShotsPerRocket == 0);
+  if (_shotSound) _shotSound->Play();
 }
 
 void RideDirector::Update() {

@@ -22,6 +22,10 @@ class PlayerData;
 class TrainController;
 }  // namespace game
 
+namespace vorn {
+class SoundAsset;
+}  // namespace vorn
+
 namespace content {
 
 class RideDirector : public engine::Behaviour {
@@ -61,6 +65,7 @@ class RideDirector : public engine::Behaviour {
   LevelWorld _world;
   std::shared_ptr<game::GameSetting> _setting;
   std::shared_ptr<game::PlayerData> _wallet;
+  std::shared_ptr<vorn::SoundAsset> _shotSound;
   engine::Ref<game::Location> _location;
   engine::Ref<game::TrainController> _train;
   std::optional<game::PoolGameObject> _zombies;
