@@ -15,9 +15,7 @@ void ZombieBoneFollow::SetBone(engine::Transform* bone) {
   _offsetRotation = glm::inverse(bone->Rotation()) * self.Rotation();
 }
 
-void ZombieBoneFollow::SetAnimator(engine::Animator* animator) {
-  _animator = engine::Ref<engine::Animator>(animator);
-}
+void ZombieBoneFollow::SetAnimator(engine::Animator* animator) { _animator = engine::Ref<engine::Animator>(animator); }
 
 void ZombieBoneFollow::AddRestBone(engine::Transform& bone) {
   _restBones.push_back({engine::Ref<engine::Transform>(&bone), bone.LocalPosition(), bone.LocalRotation()});

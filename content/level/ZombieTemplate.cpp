@@ -1,7 +1,7 @@
 // The "Zombie" template: a root box that bullets hit, an animated body that stands up and
 // walks in one of four styles, a ragdoll of jointed bones under it that the body's capsule
-// rides once dead, a selection ring and the damage flicker. Depends on game/combat zombie components, engine/render, engine/physics,
-// engine/nav, engine/feedback. Main thread only.
+// rides once dead, a selection ring and the damage flicker. Depends on game/combat zombie components, engine/render,
+// engine/physics, engine/nav, engine/feedback. Main thread only.
 #include "content/level/ZombieTemplate.h"
 
 #include <array>
@@ -51,6 +51,9 @@ constexpr float kWidth = 0.6f;
 constexpr float kStandUpSeconds = 0.8f;
 constexpr float kTimeLifeRagdoll = 2.0f;
 constexpr int kWalkStyles = 4;
+// The fall impulse on the hips: enough to throw the ~12 kg ragdoll a couple of metres back and
+// have it lie on the ground within a second, well inside its lifetime before the pool.
+constexpr float kForceDead = 30.0f;
 
 std::shared_ptr<engine::Material> Paint(const std::string& name, const Color& color) {
   auto material = std::make_shared<engine::Material>(name);
@@ -248,7 +251,7 @@ GameObject& BuildZombie() {
   ragdoll.SetGlobalModel(&root.transform());
   ragdoll.SetLocalModel(&body.transform());
   ragdoll.SetAnimator(&animator);
-  ragdoll.SetForceDead(100.0f);
+  ragdoll.SetForceDead(kForceDead);
   ragdoll.SetRenderer(&renderer);
   ragdoll.SetLifeMaterial(lifeMaterial);
   ragdoll.SetDeadMaterial(deadMaterial);

@@ -189,4 +189,3 @@ TEST_F(ZombieTemplateTest, TriggerWithoutABodyTouchingTheRootIsReported) {
 
 }  // namespace
 }  // namespace game
-
