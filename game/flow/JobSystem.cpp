@@ -167,24 +167,16 @@ void JobSystem::Apply(Kind kind, engine::Component& object, bool add) {
       std::find_if(members.transforms.begin(), members.transforms.end(),
                    [&](const engine::Ref<engine::Transform>& entry) { return entry.Raw() == &transform && entry; });
   const bool present = found != members.transforms.end();
-  // Zombies are listed at most once and only listed ones are removed; for the other kinds a
-  // removal of an absent object changes nothing either, but still rebuilds the array.
-  if (kind == Kind::Enemy && (add ? present : !present)) return;
+  // An object is listed at most once, and only listed objects are removed: a transform listed
+  // twice would make the scheduler refuse the whole batch.
+  if (add == present) return;
   if (members.array.IsCreated()) members.array.Dispose();
   if (add) {
     members.transforms.emplace_back(&transform);
     members.objects.emplace_back(&object);
-  } else if (present) {
-    const auto index = found - members.transforms.begin();
+  } else {
+    members.objects.erase(members.objects.begin() + (found - members.transforms.begin()));
     members.transforms.erase(found);
-    const auto objectAt =
-        std::find_if(members.objects.begin(), members.objects.end(),
-                     [&](const engine::Ref<engine::Component>& entry) { return entry.Raw() == &object; });
-    if (objectAt != members.objects.end()) {
-      members.objects.erase(objectAt);
-    } else {
-      members.objects.erase(members.objects.begin() + index);
-    }
   }
   Rebuild(members);
 }

@@ -204,6 +204,17 @@ TEST_F(JobSystemTest, CoinEndingItsJumpShrinksInTheSameFrameAndNeighboursKeepThe
   ExpectNear(ending.transform().LocalScale(), glm::vec3(1.0f - t));
 }
 
+TEST_F(JobSystemTest, CoinJumpingAgainWhileStillListedIsListedOnceAndKeepsMoving) {
+  MoneyObject& coin = Coin({0, 0, 0}, {10, 0, 0});
+  coin.gameObject().SetActive(false);  // taken out mid-flight, without its remove event
+  coin.gameObject().SetActive(true);
+  coin.Jump({10, 0, 0});
+  EXPECT_EQ(jobs->Count(Kind::Money), 1);
+  coin.SetCurrentProgress(0.5f);
+  jobs->UpdateMoneyMoneyJob();
+  EXPECT_NEAR(coin.transform().Position().x, 5.0f, 1e-4f) << "the batch still runs";
+}
+
 TEST_F(JobSystemTest, CoinPaysAndLeavesAtTheEndOfItsShrink) {
   MoneyObject& coin = Coin({0, 0, 0}, {0, 0, 0});
   coin.SetCurrentState(MoneyObject::MoneyState::MovePlayer);
