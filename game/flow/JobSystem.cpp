@@ -215,103 +215,111 @@ void JobSystem::GlobalUpdate() {
   UpdatePositionDollar();
 }
 
+size_t JobSystem::BatchSize(Kind kind) const {
+  const Members& members = Of(kind);
+  return members.array.IsCreated() ? members.objects.size() : 0;
+}
+
+template <class T, class Fill, class MakeJob>
+void JobSystem::RunBatch(Kind kind, Fill fill, MakeJob makeJob) {
+  Members& members = Of(kind);
+  BatchScope scope(*this);
+  for (size_t i = 0; i < members.objects.size(); ++i) {
+    if (auto* object = static_cast<T*>(members.objects[i].Get())) fill(i, *object);
+  }
+  engine::Schedule(members.array, makeJob()).Complete();
+  ++_jobsLastFrame;
+}
+
 void JobSystem::UpdateMoveJob() {
-  Members& members = Of(Kind::Enemy);
-  if (members.transforms.empty() || !members.array.IsCreated()) return;
-  const size_t count = members.objects.size();
+  const size_t count = BatchSize(Kind::Enemy);
+  if (count == 0) return;
   std::vector<glm::vec3> pointsPath(count, glm::vec3(0.0f));
   std::vector<std::uint8_t> reachedEndOfPath(count, 0);
   std::vector<float> speedMove(count, 0.0f);
   const float frame = engine::Time::SmoothDeltaTime();
-  BatchScope scope(*this);
-  for (size_t i = 0; i < count; ++i) {
-    auto* enemy = static_cast<Enemy*>(members.objects[i].Get());
-    if (enemy == nullptr) continue;
-    EnemyMove& move = enemy->Move();
-    pointsPath[i] = move.NextPoint();
-    reachedEndOfPath[i] = move.ReachedEndOfPath() ? 1 : 0;
-    move.SetCurrentSpeed(_boostSpeed);
-    speedMove[i] = _boostSpeed * (frame * (enemy->CurrentState() == EnemyState::Move ? 1.0f : 0.0f));
-  }
-  engine::Schedule(members.array, JobMove{pointsPath.data(), reachedEndOfPath.data(), speedMove.data()}).Complete();
-  ++_jobsLastFrame;
+  RunBatch<Enemy>(
+      Kind::Enemy,
+      [&](size_t i, Enemy& enemy) {
+        EnemyMove& move = enemy.Move();
+        pointsPath[i] = move.NextPoint();
+        reachedEndOfPath[i] = move.ReachedEndOfPath() ? 1 : 0;
+        move.SetCurrentSpeed(_boostSpeed);
+        speedMove[i] = _boostSpeed * (frame * (enemy.CurrentState() == EnemyState::Move ? 1.0f : 0.0f));
+      },
+      [&] {
+        return JobMove{pointsPath.data(), reachedEndOfPath.data(), speedMove.data()};
+      });
 }
 
 void JobSystem::UpdateMoveBullet() {
-  Members& members = Of(Kind::Bullet);
-  if (members.transforms.empty() || !members.array.IsCreated()) return;
-  const size_t count = members.objects.size();
+  const size_t count = BatchSize(Kind::Bullet);
+  if (count == 0) return;
   std::vector<glm::vec3> direction(count, glm::vec3(0.0f));
   const float frame = engine::Time::SmoothDeltaTime();
-  BatchScope scope(*this);
-  for (size_t i = 0; i < count; ++i) {
-    auto* bullet = static_cast<Bullet*>(members.objects[i].Get());
-    if (bullet == nullptr) continue;
-    bullet->timeLife -= frame;
-    direction[i] = bullet->DirectionMove();
-  }
-  engine::Schedule(members.array, JobMoveBullet{direction.data(), _gameSetting->SpeedMoveBullet() * frame}).Complete();
-  ++_jobsLastFrame;
+  RunBatch<Bullet>(
+      Kind::Bullet,
+      [&](size_t i, Bullet& bullet) {
+        bullet.timeLife -= frame;
+        direction[i] = bullet.DirectionMove();
+      },
+      [&] {
+        return JobMoveBullet{direction.data(), _gameSetting->SpeedMoveBullet() * frame};
+      });
 }
 
 void JobSystem::UpdateMoneyMoneyJob() {
-  Members& members = Of(Kind::Money);
-  if (members.transforms.empty() || !members.array.IsCreated()) return;
-  const size_t count = members.objects.size();
+  const size_t count = BatchSize(Kind::Money);
+  if (count == 0) return;
   std::vector<glm::vec3> targetPosition(count, glm::vec3(0.0f));
   std::vector<float> targetProgress(count, 0.0f);
   std::vector<float> targetY(count, 0.0f);
   const float frame = engine::Time::SmoothDeltaTime();
-  BatchScope scope(*this);
-  for (size_t i = 0; i < count; ++i) {
-    auto* money = static_cast<MoneyObject*>(members.objects[i].Get());
-    if (money == nullptr) continue;
-    targetPosition[i] = money->TargetPosition();
-    const float progress = money->CurrentProgress();
-    targetProgress[i] = progress;
-    if (money->CurrentState() == MoneyObject::MoneyState::Jump) {
-      targetY[i] = money->CurveJump().Evaluate(progress);
-      money->SetCurrentProgress(progress + frame * _gameSetting->SpeedJumpMoney());
-    }
-  }
-  engine::Schedule(members.array, JobJumpMoney{targetPosition.data(), targetProgress.data(), targetY.data()})
-      .Complete();
-  ++_jobsLastFrame;
+  RunBatch<MoneyObject>(
+      Kind::Money,
+      [&](size_t i, MoneyObject& money) {
+        targetPosition[i] = money.TargetPosition();
+        const float progress = money.CurrentProgress();
+        targetProgress[i] = progress;
+        if (money.CurrentState() == MoneyObject::MoneyState::Jump) {
+          targetY[i] = money.CurveJump().Evaluate(progress);
+          money.SetCurrentProgress(progress + frame * _gameSetting->SpeedJumpMoney());
+        }
+      },
+      [&] {
+        return JobJumpMoney{targetPosition.data(), targetProgress.data(), targetY.data()};
+      });
 }
 
 void JobSystem::UpdateMoveMoney() {
-  Members& members = Of(Kind::MoneyMove);
-  if (members.transforms.empty() || !members.array.IsCreated()) return;
-  const size_t count = members.objects.size();
+  const size_t count = BatchSize(Kind::MoneyMove);
+  if (count == 0) return;
   std::vector<float> progress(count, 0.0f);
   const float frame = engine::Time::SmoothDeltaTime();
-  BatchScope scope(*this);
-  for (size_t i = 0; i < count; ++i) {
-    auto* money = static_cast<MoneyObject*>(members.objects[i].Get());
-    if (money == nullptr) continue;
-    progress[i] = money->CurrentProgress();
-    money->SetCurrentProgress(progress[i] + frame * _gameSetting->SpeedMoveMoney());
-  }
-  engine::Schedule(members.array, JobMoneyMove{progress.data()}).Complete();
-  ++_jobsLastFrame;
+  RunBatch<MoneyObject>(
+      Kind::MoneyMove,
+      [&](size_t i, MoneyObject& money) {
+        progress[i] = money.CurrentProgress();
+        money.SetCurrentProgress(progress[i] + frame * _gameSetting->SpeedMoveMoney());
+      },
+      [&] { return JobMoneyMove{progress.data()}; });
 }
 
 void JobSystem::UpdatePositionDollar() {
-  Members& members = Of(Kind::Dollar);
-  if (members.transforms.empty() || !members.array.IsCreated()) return;
-  const size_t count = members.objects.size();
+  const size_t count = BatchSize(Kind::Dollar);
+  if (count == 0) return;
   std::vector<float> progress(count, 0.0f);
   const float frame = engine::Time::SmoothDeltaTime();
-  BatchScope scope(*this);
-  for (size_t i = 0; i < count; ++i) {
-    auto* dollar = static_cast<DollarObject*>(members.objects[i].Get());
-    if (dollar == nullptr) continue;
-    progress[i] = dollar->CurrentProgress();
-    dollar->SetCurrentProgress(progress[i] + frame * _gameSetting->SpeedMoveDollar());
-  }
-  const glm::vec3 target = _targetMoveDollar ? _targetMoveDollar->Position() : glm::vec3(0.0f);
-  engine::Schedule(members.array, JobMoveDollar{progress.data(), target}).Complete();
-  ++_jobsLastFrame;
+  RunBatch<DollarObject>(
+      Kind::Dollar,
+      [&](size_t i, DollarObject& dollar) {
+        progress[i] = dollar.CurrentProgress();
+        dollar.SetCurrentProgress(progress[i] + frame * _gameSetting->SpeedMoveDollar());
+      },
+      [&] {
+        const glm::vec3 target = _targetMoveDollar ? _targetMoveDollar->Position() : glm::vec3(0.0f);
+        return JobMoveDollar{progress.data(), target};
+      });
 }
 
 }  // namespace game

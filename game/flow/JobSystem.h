@@ -127,6 +127,12 @@ class JobSystem : public MonoCache {
   [[nodiscard]] Members& Of(Kind kind) { return _members[static_cast<int>(kind)]; }
   [[nodiscard]] const Members& Of(Kind kind) const { return _members[static_cast<int>(kind)]; }
   class BatchScope;
+  // Members of the kind a batch would run over; 0 when it has none or no array.
+  [[nodiscard]] size_t BatchSize(Kind kind) const;
+  // Fills the inputs member by member (membership changes wait until the job is done), then
+  // runs the job made by makeJob over the kind's array and completes it.
+  template <class T, class Fill, class MakeJob>
+  void RunBatch(Kind kind, Fill fill, MakeJob makeJob);
   void Change(Kind kind, engine::Component& object, bool add);
   void Apply(Kind kind, engine::Component& object, bool add);
   static void Rebuild(Members& members);
