@@ -210,6 +210,8 @@ struct PrefsStore::Impl {
   mutable std::mutex mutex;
   DbHandle db;
   Statement upsert, select, exists, remove, removeAll, keys;
+  // Nesting depth of Group calls; the outermost one owns the transaction.
+  int groupDepth = 0;
 
   // Opens the file and readies it; throws DamagedFile when the file is not a usable prefs database.
   void Open() {
@@ -313,6 +315,13 @@ struct PrefsStore::Impl {
     std::string_view kind = kindText != nullptr ? reinterpret_cast<const char*>(kindText) : "";
     std::optional<Result> value = read(kind, statement);
     return value ? std::move(*value) : std::move(defaultValue);
+  }
+
+  // Runs one statement of transaction control under the lock.
+  void Control(const char* sql) {
+    std::lock_guard lock(mutex);
+    int code = sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) Fail("group writes of", sql, code);
   }
 
   void Execute(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
@@ -462,6 +471,39 @@ void PrefsStore::DeleteAll() {
 }
 
 void PrefsStore::Save() {}
+
+void PrefsStore::Group(const std::function<void()>& writes) {
+  Impl& impl = *_impl;
+  if (impl.groupDepth > 0) {
+    ++impl.groupDepth;
+    try {
+      writes();
+    } catch (...) {
+      --impl.groupDepth;
+      throw;
+    }
+    --impl.groupDepth;
+    return;
+  }
+  impl.Control("BEGIN IMMEDIATE");
+  impl.groupDepth = 1;
+  try {
+    writes();
+  } catch (...) {
+    impl.groupDepth = 0;
+    std::lock_guard lock(impl.mutex);
+    sqlite3_exec(impl.db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  impl.groupDepth = 0;
+  try {
+    impl.Control("COMMIT");
+  } catch (...) {
+    std::lock_guard lock(impl.mutex);
+    if (sqlite3_get_autocommit(impl.db.get()) == 0) sqlite3_exec(impl.db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
 
 std::vector<std::string> PrefsStore::Keys() const {
   std::lock_guard lock(_impl->mutex);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,11 @@ class PrefsStore {
   void DeleteAll();
   // Kept for the game's explicit save points; every write is already committed, so nothing to do.
   void Save();
+  // Runs `writes` (calls of this store's setters) as one transaction: they are committed
+  // together when it returns, and none of them when it throws (the exception goes on). A group
+  // started inside a group is part of the outer one. Meant for the main thread: a write from
+  // another thread while a group runs joins the group.
+  void Group(const std::function<void()>& writes);
   // All keys, sorted by their bytes.
   [[nodiscard]] std::vector<std::string> Keys() const;
 
@@ -117,6 +123,7 @@ class Prefs {
   static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
   static void DeleteAll() { Current().DeleteAll(); }
   static void Save() { Current().Save(); }
+  static void Group(const std::function<void()>& writes) { Current().Group(writes); }
   [[nodiscard]] static std::vector<std::string> Keys() { return Current().Keys(); }
 };
 
