@@ -78,7 +78,13 @@ int Run(const app::Options& options) {
     engine::Log::Error(fmt::format("there is no scene '{}'; --scene takes a registered scene name", options.scene));
     return 2;
   }
-  engine::BootFirstScene(options.scene.empty() ? content::FirstScene() : options.scene);
+  if (options.scene.empty()) {
+    engine::BootFirstScene(content::FirstScene());
+  } else {
+    // A scene asked for by name stands alone: the start-up's splash and level would load
+    // over it.
+    engine::SceneManager::LoadScene(options.scene, engine::LoadSceneMode::Single);
+  }
 
   int frames = 0;
   while (!world->QuitRequested() && gStop == 0 && (!options.frames || frames < *options.frames)) {
