@@ -3,6 +3,7 @@
 #include "game/flow/GameAssets.h"
 
 #include "engine/core/Resources.h"
+#include "game/economy/CardUpgrade.h"
 #include "game/economy/PlayerData.h"
 #include "game/flow/AimSettings.h"
 #include "game/flow/GameSetting.h"
@@ -15,6 +16,7 @@ void RegisterGameAssets() {
   engine::Resources::RegisterType<AimSettings>();
   engine::Resources::RegisterType<MoveSettings>();
   engine::Resources::RegisterType<PlayerData>();
+  engine::Resources::RegisterType<CardUpgrade>();
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 
 namespace game {
 
-// Registers GameSetting, AimSettings, MoveSettings and PlayerData.
+// Registers GameSetting, AimSettings, MoveSettings, PlayerData and CardUpgrade.
 void RegisterGameAssets();
 
 }  // namespace game
