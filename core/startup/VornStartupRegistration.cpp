@@ -2,6 +2,7 @@
 // Depends on engine start-up hooks and the registering classes.
 #include "core/startup/VornStartupRegistration.h"
 
+#include "core/foundation/VornResourcesPerformanceLogger.h"
 #include "core/startup/VornAdAnalytics.h"
 #include "core/startup/VornGameCore.h"
 #include "core/startup/VornMobile.h"
@@ -15,6 +16,8 @@ void RegisterFrameworkStartupHooks() {
                                  &VornMobile::SubsystemRegistration);
   engine::StartupHooks::Register(engine::StartupPhase::SubsystemRegistration, "VornAdAnalytics.SubsystemRegistration",
                                  &VornAdAnalytics::SubsystemRegistration);
+  engine::StartupHooks::Register(engine::StartupPhase::AfterSceneLoad, "VornResourcesPerformanceLogger.AfterSceneLoad",
+                                 &VornResourcesPerformanceLogger::AfterSceneLoad);
 }
 
 }  // namespace vorn

@@ -2,7 +2,8 @@
 // <assets>/resources/ (the name is the path without ".json"), one shared instance per name
 // for the world's whole run. Each asset type declares its fields once (engine::Fields<T>,
 // see Json.h) with defaults from the member initialisers; unknown fields are an error,
-// missing ones keep their defaults. Main thread only.
+// missing ones keep their defaults. Every find and load goes through the world's
+// ResourceLoader (ResourceLoader.h), which a diagnostic override may wrap. Main thread only.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include "engine/core/ClonePtr.h"
 #include "engine/core/Json.h"
 #include "engine/core/Object.h"
+#include "engine/core/ResourceLoader.h"
 #include "engine/core/Templates.h"
 
 namespace engine {
@@ -69,7 +71,7 @@ class Resources {
   // another type is an InvalidCastError; a malformed file is a JsonError naming it.
   template <class T>
   [[nodiscard]] static std::shared_ptr<T> Load(const std::string& name) {
-    auto asset = LoadAny(name);
+    auto asset = Loader()->Load(name, AssetType::Of<T>());
     if (!asset) return nullptr;
     auto typed = std::dynamic_pointer_cast<T>(asset);
     if (!typed) ThrowCast(name, *asset);
@@ -79,10 +81,28 @@ class Resources {
   template <class T>
   [[nodiscard]] static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder = "") {
     std::vector<std::shared_ptr<T>> out;
-    for (const auto& name : AssetNames(folder))
-      if (auto typed = std::dynamic_pointer_cast<T>(LoadAny(name))) out.push_back(std::move(typed));
+    for (auto& asset : Loader()->LoadAll(folder, AssetType::Of<T>()))
+      if (auto typed = std::dynamic_pointer_cast<T>(asset)) out.push_back(std::move(typed));
     return out;
   }
+  // Starts loading the asset of type T with this name; read it with the request's Get<T>()
+  // once it is done (on a later frame).
+  template <class T>
+  [[nodiscard]] static std::shared_ptr<ResourceRequest> LoadAsync(const std::string& name) {
+    return Loader()->LoadAsync(name, AssetType::Of<T>());
+  }
+  // Every loaded asset of type T, by name.
+  template <class T>
+  [[nodiscard]] static std::vector<std::shared_ptr<T>> FindObjectsOfTypeAll() {
+    std::vector<std::shared_ptr<T>> out;
+    for (auto& asset : Loader()->FindObjectsOfTypeAll(AssetType::Of<T>()))
+      if (auto typed = std::dynamic_pointer_cast<T>(asset)) out.push_back(std::move(typed));
+    return out;
+  }
+  // The shader of that name; null when no backend draws one.
+  [[nodiscard]] static std::shared_ptr<Shader> FindShaderByName(const std::string& name);
+  // Forgets a loaded asset so that the next load reads its file again.
+  static void UnloadAsset(const std::shared_ptr<ScriptableObject>& asset);
   // A deep copy of an asset (the common "instantiate an asset" operation).
   template <class T>
   [[nodiscard]] static std::shared_ptr<T> Instantiate(const T& asset) {
@@ -96,6 +116,12 @@ class Resources {
   [[nodiscard]] static std::vector<std::string> AssetNames(const std::string& folder = "");
   // Forgets every loaded asset of the current world.
   static void UnloadAll();
+
+  // Installs the current world's resource loader; null puts the default back. The loader is
+  // kept alive while one of its calls runs, so a call may replace it.
+  static void SetLoader(std::shared_ptr<ResourceLoader> loader);
+  // The current world's loader: the installed one, else the default.
+  [[nodiscard]] static std::shared_ptr<ResourceLoader> Loader();
 
  private:
   [[noreturn]] static void ThrowCast(const std::string& name, const ScriptableObject& asset);

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Shader.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -95,6 +100,141 @@ TEST_F(ResourcesTest, CloneIsDeepWithANewIdentity) {
   copy->effect->power = 9;
   EXPECT_EQ(t->effect->power, 1);
   EXPECT_NE(dynamic_cast<Flash*>(copy->effect.get()), nullptr);
+}
+
+// Records each call with its arguments and answers with the default's result.
+class RecordingLoader : public ResourceLoader {
+ public:
+  std::vector<std::shared_ptr<ScriptableObject>> FindObjectsOfTypeAll(const AssetType& type) override {
+    calls.push_back(fmt::format("FindObjectsOfTypeAll({})", type.Name()));
+    return ResourceLoader::FindObjectsOfTypeAll(type);
+  }
+  std::shared_ptr<Shader> FindShaderByName(const std::string& name) override {
+    calls.push_back(fmt::format("FindShaderByName({})", name));
+    return ResourceLoader::FindShaderByName(name);
+  }
+  std::vector<std::shared_ptr<ScriptableObject>> LoadAll(const std::string& path, const AssetType& type) override {
+    calls.push_back(fmt::format("LoadAll({}, {})", path, type.Name()));
+    return ResourceLoader::LoadAll(path, type);
+  }
+  std::shared_ptr<ScriptableObject> Load(const std::string& path, const AssetType& type) override {
+    calls.push_back(fmt::format("Load({}, {})", path, type.Name()));
+    if (uninstallOnLoad) Resources::SetLoader(nullptr);
+    return ResourceLoader::Load(path, type);
+  }
+  std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path, const AssetType& type) override {
+    calls.push_back(fmt::format("LoadAsync({}, {})", path, type.Name()));
+    return ResourceLoader::LoadAsync(path, type);
+  }
+  void UnloadAsset(const std::shared_ptr<ScriptableObject>& asset) override {
+    calls.push_back(fmt::format("UnloadAsset({})", asset ? asset->Name() : "null"));
+    ResourceLoader::UnloadAsset(asset);
+  }
+
+  std::vector<std::string> calls;
+  bool uninstallOnLoad = false;
+};
+
+TEST_F(ResourcesTest, EveryFindAndLoadGoesThroughTheInstalledLoader) {
+  auto loader = std::make_shared<RecordingLoader>();
+  Resources::SetLoader(loader);
+  auto tuning = Resources::Load<TestTuning>("Tuning");
+  auto any = Resources::LoadAny("Other");
+  auto folder = Resources::LoadAll<TestTuning>("Folder");
+  auto loaded = Resources::FindObjectsOfTypeAll<TestTuning>();
+  auto shader = Resources::FindShaderByName("Unlit");
+  auto request = Resources::LoadAsync<TestTuning>("Tuning");
+  Resources::UnloadAsset(any);
+  EXPECT_EQ(loader->calls, (std::vector<std::string>{"Load(Tuning, TestTuning)", "Load(Other, ScriptableObject)",
+                                                     "LoadAll(Folder, TestTuning)", "FindObjectsOfTypeAll(TestTuning)",
+                                                     "FindShaderByName(Unlit)", "LoadAsync(Tuning, TestTuning)",
+                                                     "UnloadAsset(Other)"}));
+  // The answers are the default loader's.
+  ASSERT_NE(tuning, nullptr);
+  EXPECT_FLOAT_EQ(tuning->speed, 2.5f);
+  ASSERT_EQ(folder.size(), 2u);
+  EXPECT_EQ(loaded.size(), 3u);  // Tuning and the folder's two
+  ASSERT_NE(shader, nullptr);
+  EXPECT_EQ(shader->Name(), "Unlit");
+
+  Resources::SetLoader(nullptr);
+  (void)Resources::Load<TestTuning>("Tuning");
+  EXPECT_EQ(loader->calls.size(), 7u) << "the default is back";
+}
+
+TEST_F(ResourcesTest, ALoaderThatUninstallsItselfDuringACallFinishesIt) {
+  auto loader = std::make_shared<RecordingLoader>();
+  loader->uninstallOnLoad = true;
+  std::weak_ptr<RecordingLoader> watch = loader;
+  Resources::SetLoader(std::move(loader));
+  auto tuning = Resources::Load<TestTuning>("Tuning");
+  ASSERT_NE(tuning, nullptr);
+  EXPECT_FLOAT_EQ(tuning->speed, 2.5f);
+  EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(ResourcesTest, AnAsyncLoadCompletesOnALaterFrameWithTheSharedAsset) {
+  std::vector<int> completedAt;
+  auto request = Resources::LoadAsync<TestTuning>("Tuning");
+  request->OnCompleted([&](ResourceRequest&) { completedAt.push_back(Time::FrameCount()); });
+  const int startedAt = Time::FrameCount();
+  EXPECT_FALSE(request->IsDone());
+  world->Step(2);
+  ASSERT_TRUE(request->IsDone());
+  ASSERT_EQ(completedAt.size(), 1u);
+  EXPECT_GT(completedAt[0], startedAt);
+  EXPECT_EQ(request->Get<TestTuning>(), Resources::Load<TestTuning>("Tuning"));
+  EXPECT_EQ(request->Error(), nullptr);
+  int late = 0;
+  request->OnCompleted([&](ResourceRequest&) { ++late; });
+  EXPECT_EQ(late, 1) << "a callback added after completion runs at once";
+}
+
+TEST_F(ResourcesTest, AFailedAsyncLoadIsLoggedAndKeptInTheRequest) {
+  ScopedLogCapture capture;
+  auto missing = Resources::LoadAsync<TestTuning>("Missing");
+  auto wrongType = Resources::LoadAsync<TestTuning>("Other");
+  auto malformed = Resources::LoadAsync<TestTuning>("Unknown");
+  world->Step(2);
+  ASSERT_TRUE(missing->IsDone());
+  EXPECT_EQ(missing->Asset(), nullptr);
+  EXPECT_EQ(missing->Error(), nullptr) << "a missing asset is no error, as for Load";
+  for (const auto& failed : {wrongType, malformed}) {
+    ASSERT_TRUE(failed->IsDone());
+    EXPECT_EQ(failed->Asset(), nullptr);
+    EXPECT_NE(failed->Error(), nullptr);
+  }
+  EXPECT_THROW(std::rethrow_exception(wrongType->Error()), InvalidCastError);
+  EXPECT_THROW(std::rethrow_exception(malformed->Error()), JsonError);
+  EXPECT_EQ(capture->Count(LogLevel::Exception), 2);
+}
+
+TEST_F(ResourcesTest, AnUnloadedAssetIsReadAgainAndItsHoldersKeepTheirCopy) {
+  auto first = Resources::Load<TestTuning>("Tuning");
+  first->speed = 9;
+  auto other = Resources::LoadAny("Other");
+  EXPECT_EQ(Resources::FindObjectsOfTypeAll<TestTuning>(), std::vector<std::shared_ptr<TestTuning>>{first});
+  EXPECT_EQ(Resources::FindObjectsOfTypeAll<ScriptableObject>().size(), 2u);
+  Resources::UnloadAsset(first);
+  Resources::UnloadAsset(nullptr);
+  EXPECT_TRUE(Resources::FindObjectsOfTypeAll<TestTuning>().empty());
+  EXPECT_FLOAT_EQ(first->speed, 9.0f);
+  auto again = Resources::Load<TestTuning>("Tuning");
+  EXPECT_NE(again, first);
+  EXPECT_FLOAT_EQ(again->speed, 2.5f);
+  EXPECT_EQ(Resources::LoadAny("Other"), other) << "only the unloaded asset is forgotten";
+}
+
+TEST_F(ResourcesTest, ShadersAreFoundByTheirBuiltInNamesOnly) {
+  for (std::string_view name : Shader::BuiltInNames()) {
+    auto shader = Shader::Find(std::string(name));
+    ASSERT_NE(shader, nullptr) << name;
+    EXPECT_EQ(shader->Name(), name);
+    EXPECT_EQ(Shader::Find(std::string(name)), shader) << "one instance per name";
+  }
+  EXPECT_EQ(Shader::Find("unlit"), nullptr);
+  EXPECT_EQ(Shader::Find("Toon"), nullptr);
+  EXPECT_EQ(Shader::Find(""), nullptr);
 }
 
 class Hooked : public Behaviour {
