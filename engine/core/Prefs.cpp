@@ -1,6 +1,6 @@
 // The SQLite save store behind Prefs: opening and repair of the file, prepared statements, typed
-// reads and writes, the UTC text of date-times. Depends on sqlite3, fmt and Log. Any thread; one
-// mutex per store serialises the use of its connection and statements.
+// reads and writes, the in-memory writes of a file that refuses them, the UTC text of date-times.
+// Depends on sqlite3, fmt and Log. Any thread; one mutex per store serialises all of it.
 #include "engine/core/Prefs.h"
 
 #include <sqlite3.h>
@@ -10,10 +10,13 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <system_error>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -155,6 +158,83 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
   return target;
 }
 
+// A value as stored: its kind text and the SQLite value beside it.
+struct Cell {
+  struct Blob {};
+  std::string kind;
+  std::variant<std::monostate, std::int64_t, double, std::string, Blob> value;  // monostate: NULL
+};
+
+std::string_view StorageName(const Cell& cell) {
+  switch (cell.value.index()) {
+    case 0:
+      return "NULL";
+    case 1:
+      return "integer";
+    case 2:
+      return "real";
+    case 3:
+      return "text";
+    default:
+      return "blob";
+  }
+}
+
+Cell ReadCell(sqlite3_stmt* statement) {
+  Cell cell;
+  const unsigned char* kind = sqlite3_column_text(statement, 0);
+  cell.kind = kind != nullptr ? reinterpret_cast<const char*>(kind) : "";
+  switch (sqlite3_column_type(statement, 1)) {
+    case SQLITE_INTEGER:
+      cell.value = static_cast<std::int64_t>(sqlite3_column_int64(statement, 1));
+      break;
+    case SQLITE_FLOAT:
+      cell.value = sqlite3_column_double(statement, 1);
+      break;
+    case SQLITE_TEXT:
+      cell.value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)),
+                               static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
+      break;
+    case SQLITE_BLOB:
+      cell.value = Cell::Blob{};
+      break;
+    default:
+      break;
+  }
+  return cell;
+}
+
+void BindCell(sqlite3_stmt* statement, const Cell& cell) {
+  sqlite3_bind_text(statement, 2, cell.kind.data(), static_cast<int>(cell.kind.size()), SQLITE_TRANSIENT);
+  if (const auto* i = std::get_if<std::int64_t>(&cell.value))
+    sqlite3_bind_int64(statement, 3, *i);
+  else if (const auto* d = std::get_if<double>(&cell.value))
+    sqlite3_bind_double(statement, 3, *d);
+  else if (const auto* s = std::get_if<std::string>(&cell.value))
+    sqlite3_bind_text(statement, 3, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+  else
+    sqlite3_bind_null(statement, 3);
+}
+
+// The file cannot be opened or readied for writing; the reason is for the log.
+struct Unwritable {
+  std::string reason;
+};
+
+// "file:" URI of a path, for the immutable read-only fallback.
+std::string FileUri(const std::filesystem::path& file, std::string_view query) {
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20)
+      uri += fmt::format("%{:02X}", c);
+    else
+      uri += static_cast<char>(c);
+  }
+  uri += '?';
+  uri += query;
+  return uri;
+}
+
 }  // namespace
 
 std::string FormatUtcMillis(system_clock::time_point value) {
@@ -209,49 +289,99 @@ struct PrefsStore::Impl {
   std::filesystem::path file;
   mutable std::mutex mutex;
   DbHandle db;
+  // The connection only reads: the file could not be opened for writing.
+  bool readOnly = false;
+  // A write may try to open the file for writing again: false when it exists but could not be
+  // read, so this run's values (defaults included) never overwrite values it did not see.
+  bool canReopen = true;
   Statement upsert, select, exists, remove, removeAll, keys;
-  // Nesting depth of Group calls; the outermost one owns the transaction.
-  int groupDepth = 0;
 
-  // Opens the file and readies it; throws DamagedFile when the file is not a usable prefs database.
-  void Open() {
+  // Writes that did not reach the file yet, by key (nullopt: deleted), and a DeleteAll not yet
+  // written; reads see them first. Empty while the file takes every write.
+  std::map<std::string, std::optional<Cell>, std::less<>> pending;
+  bool pendingClear = false;
+  // The file refuses writes: reported once until a write goes through again.
+  bool failing = false;
+  std::string failure;
+  // Keys whose stored kind did not match a read: warned once until written again.
+  std::set<std::string, std::less<>> warned;
+
+  // Opens the file for reading and writing and readies it. Throws DamagedFile when it is not a
+  // usable prefs database, Unwritable when it cannot be written here.
+  void OpenWritable() {
+    Close();
     sqlite3* raw = nullptr;
     int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db.reset(raw);
     if (code != SQLITE_OK) {
       if (IsDamageCode(code)) throw DamagedFile{DbMessage(raw, code)};
-      throw std::runtime_error(
-          fmt::format("Cannot open the preferences file {}: {}; check that the data folder is "
-                      "writable, or pass another --data-dir",
-                      file.string(), DbMessage(raw, code)));
+      throw Unwritable{fmt::format("cannot open it: {}", DbMessage(raw, code))};
     }
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // SQLite quietly opens a write-protected file for reading only.
+    if (sqlite3_db_readonly(db.get(), "main") == 1) throw Unwritable{"the file is read-only"};
+    try {
+      CheckFile();
+      // WAL with FULL sync: a committed write is on disk when the call returns, and a crash
+      // mid-write leaves the previous commit intact.
+      const std::vector<std::string> mode = QueryTexts(db.get(), file, "PRAGMA journal_mode=WAL");
+      if (mode.size() != 1 || mode[0] != "wal")
+        throw Unwritable{
+            fmt::format("cannot switch it to write-ahead logging (got \"{}\")", mode.empty() ? "" : mode[0])};
+      QueryTexts(db.get(), file, "PRAGMA synchronous=FULL");
+      QueryTexts(db.get(), file, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)");
+      upsert = Prepare(
+          "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+          "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+      remove = Prepare("DELETE FROM prefs WHERE key = ?1");
+      removeAll = Prepare("DELETE FROM prefs");
+      PrepareReads();
+    } catch (const std::runtime_error& e) {
+      throw Unwritable{e.what()};
+    }
+    readOnly = false;
+  }
 
+  // Opens the file for reading only, when writing is refused: the run still sees its saved
+  // values. A WAL file whose companions cannot be made here (a read-only folder) is read as
+  // immutable. False when nothing readable is there.
+  bool OpenReadView() {
+    for (bool immutable : {false, true}) {
+      Close();
+      sqlite3* raw = nullptr;
+      int code = immutable ? sqlite3_open_v2(FileUri(file, "immutable=1").c_str(), &raw,
+                                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                           : sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+      db.reset(raw);
+      if (code != SQLITE_OK) continue;
+      sqlite3_extended_result_codes(db.get(), 1);
+      sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+      try {
+        CheckFile();
+        PrepareReads();
+        readOnly = true;
+        return true;
+      } catch (const DamagedFile&) {
+        break;
+      } catch (const std::runtime_error&) {
+      }
+    }
+    Close();
+    return false;
+  }
+
+  void CheckFile() {
     const std::vector<std::string> check = QueryTexts(db.get(), file, "PRAGMA quick_check");
     if (check.size() != 1 || check[0] != "ok")
       throw DamagedFile{fmt::format("integrity check failed: {}", check.empty() ? "no answer" : check[0])};
     if (!HasExpectedShape(db.get(), file))
       throw DamagedFile{"its prefs table is not prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)"};
+  }
 
-    // WAL with FULL sync: a committed write is on disk when the call returns, and a crash mid-write
-    // leaves the previous commit intact.
-    const std::vector<std::string> mode = QueryTexts(db.get(), file, "PRAGMA journal_mode=WAL");
-    if (mode.size() != 1 || mode[0] != "wal")
-      throw std::runtime_error(
-          fmt::format("Cannot switch the preferences file {} to write-ahead logging (got \"{}\"); "
-                      "check that its folder is writable, or pass another --data-dir",
-                      file.string(), mode.empty() ? "" : mode[0]));
-    QueryTexts(db.get(), file, "PRAGMA synchronous=FULL");
-    QueryTexts(db.get(), file, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)");
-
-    upsert = Prepare(
-        "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+  void PrepareReads() {
     select = Prepare("SELECT kind, value FROM prefs WHERE key = ?1");
     exists = Prepare("SELECT 1 FROM prefs WHERE key = ?1");
-    remove = Prepare("DELETE FROM prefs WHERE key = ?1");
-    removeAll = Prepare("DELETE FROM prefs");
     keys = Prepare("SELECT key FROM prefs ORDER BY key");
   }
 
@@ -278,55 +408,158 @@ struct PrefsStore::Impl {
   }
 
   [[noreturn]] void Fail(std::string_view action, std::string_view key, int code) const {
-    throw std::runtime_error(
-        fmt::format("Cannot {} preference \"{}\" in {}: {}; check that the disk is not full and "
-                    "the data folder is writable",
-                    action, key, file.string(), DbMessage(db.get(), code)));
+    throw std::runtime_error(fmt::format("Cannot {} preference \"{}\" in {}: {}; check the disk", action, key,
+                                         file.string(), DbMessage(db.get(), code)));
   }
 
   static void BindKey(sqlite3_stmt* statement, std::string_view key) {
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   }
 
-  // Binds key and kind, lets bindValue bind ?3, and commits the upsert.
-  template <class BindValue>
-  void Write(std::string_view key, std::string_view kind, BindValue bindValue) {
-    std::lock_guard lock(mutex);
-    sqlite3_stmt* statement = upsert.get();
-    StatementUse use(statement);
-    BindKey(statement, key);
-    sqlite3_bind_text(statement, 2, kind.data(), static_cast<int>(kind.size()), SQLITE_STATIC);
-    bindValue(statement);
-    int code = sqlite3_step(statement);
-    if (code != SQLITE_DONE) Fail("write", key, code);
+  // --- writing (mutex held) ---
+
+  // A write of the key (nullopt deletes it): goes to the file at once when nothing is pending,
+  // else joins the pending writes, which are retried together in one transaction.
+  void Put(std::string_view key, std::optional<Cell> cell) {
+    if (auto found = warned.find(key); found != warned.end()) warned.erase(found);
+    if (pending.empty() && !pendingClear && db && !readOnly) {
+      std::string reason;
+      if (WriteOne(key, cell, reason)) return;
+      pending.insert_or_assign(std::string(key), std::move(cell));
+      Refused(reason);
+      return;
+    }
+    pending.insert_or_assign(std::string(key), std::move(cell));
+    Flush();
   }
 
-  // Finds the key; calls read(kind, statement) with the value in column 1 while the row is current.
-  template <class Result, class Read>
-  Result ReadValue(std::string_view key, Result defaultValue, Read read) const {
-    std::lock_guard lock(mutex);
+  void Clear() {
+    warned.clear();
+    pending.clear();
+    pendingClear = true;
+    Flush();
+  }
+
+  bool WriteOne(std::string_view key, const std::optional<Cell>& cell, std::string& reason) {
+    sqlite3_stmt* statement = cell ? upsert.get() : remove.get();
+    StatementUse use(statement);
+    BindKey(statement, key);
+    if (cell) BindCell(statement, *cell);
+    int code = sqlite3_step(statement);
+    if (code == SQLITE_DONE) return true;
+    reason = DbMessage(db.get(), code);
+    return false;
+  }
+
+  // Writes every pending change in one transaction; true when nothing is left pending.
+  bool Flush() {
+    if (pending.empty() && !pendingClear) return true;
+    std::string reason;
+    if (!ReadyForWriting(reason)) {
+      Refused(reason);
+      return false;
+    }
+    bool written = Exec("BEGIN IMMEDIATE", reason);
+    if (written && pendingClear) {
+      StatementUse use(removeAll.get());
+      int code = sqlite3_step(removeAll.get());
+      if (code != SQLITE_DONE) {
+        reason = DbMessage(db.get(), code);
+        written = false;
+      }
+    }
+    for (auto it = pending.begin(); written && it != pending.end(); ++it)
+      written = WriteOne(it->first, it->second, reason);
+    if (written) written = Exec("COMMIT", reason);
+    if (!written) {
+      std::string ignored;
+      if (sqlite3_get_autocommit(db.get()) == 0) Exec("ROLLBACK", ignored);
+      Refused(reason);
+      return false;
+    }
+    pending.clear();
+    pendingClear = false;
+    if (failing) {
+      failing = false;
+      Log::Info(fmt::format("Preferences are saved to {} again", file.string()));
+    }
+    return true;
+  }
+
+  // A connection that takes writes, reopening the file when it was only readable before.
+  bool ReadyForWriting(std::string& reason) {
+    if (db && !readOnly) return true;
+    if (!canReopen) {
+      reason = failure;
+      return false;
+    }
+    try {
+      OpenWritable();
+      return true;
+    } catch (const Unwritable& e) {
+      reason = e.reason;
+    } catch (const DamagedFile& e) {
+      reason = fmt::format("it reads as damaged ({})", e.reason);
+    }
+    // Keep reading what the file holds while writing stays refused.
+    if (!OpenReadView()) Close();
+    return false;
+  }
+
+  bool Exec(const char* sql, std::string& reason) {
+    int code = sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return true;
+    reason = DbMessage(db.get(), code);
+    return false;
+  }
+
+  // A write did not reach the file: said once, with what to do, until writes go through again.
+  void Refused(std::string_view reason) {
+    failure = reason;
+    if (failing) return;
+    failing = true;
+    Log::Error(
+        fmt::format("Cannot save preferences to {}: {}. The game goes on and keeps this run's changes in memory; "
+                    "make the file and its folder writable or free disk space and the next save writes them, or "
+                    "pass another --data-dir",
+                    file.string(), reason));
+  }
+
+  // --- reading (mutex held) ---
+
+  // The value of the key as this run sees it: pending writes first, then the file.
+  std::optional<Cell> Lookup(std::string_view key) const {
+    if (auto found = pending.find(key); found != pending.end()) return found->second;
+    if (pendingClear || !db) return std::nullopt;
     sqlite3_stmt* statement = select.get();
     StatementUse use(statement);
     BindKey(statement, key);
     int code = sqlite3_step(statement);
-    if (code == SQLITE_DONE) return defaultValue;
+    if (code == SQLITE_DONE) return std::nullopt;
     if (code != SQLITE_ROW) Fail("read", key, code);
-    const unsigned char* kindText = sqlite3_column_text(statement, 0);
-    std::string_view kind = kindText != nullptr ? reinterpret_cast<const char*>(kindText) : "";
-    std::optional<Result> value = read(kind, statement);
+    return ReadCell(statement);
+  }
+
+  // Reads the key through convert; a stored value that convert refuses gives the default and one
+  // warning per key naming what is stored.
+  template <class Result, class Convert>
+  Result Read(std::string_view key, Result defaultValue, std::string_view asked, std::string defaultText,
+              Convert convert) {
+    std::optional<std::string> warning;
+    std::optional<Result> value;
+    {
+      std::lock_guard lock(mutex);
+      std::optional<Cell> cell = Lookup(key);
+      if (!cell) return defaultValue;
+      value = convert(*cell);
+      if (!value && warned.emplace(key).second)
+        warning = fmt::format(
+            "Preference \"{}\" is stored as kind \"{}\" with a {} value, which does not read as {}; using the "
+            "default {}",
+            key, cell->kind, StorageName(*cell), asked, defaultText);
+    }
+    if (warning) Log::Warning(*warning);
     return value ? std::move(*value) : std::move(defaultValue);
-  }
-
-  // Runs one statement of transaction control under the lock.
-  void Control(const char* sql) {
-    std::lock_guard lock(mutex);
-    int code = sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) Fail("group writes of", sql, code);
-  }
-
-  void Execute(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
-    int code = sqlite3_step(statement);
-    if (code != SQLITE_DONE) Fail(action, key, code);
   }
 };
 
@@ -338,115 +571,145 @@ PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : _impl(std::make_u
         fmt::format("Cannot create the data folder {} for the preferences: {}; pass a writable "
                     "folder with --data-dir",
                     dataDir.string(), error ? error.message() : "it is not a folder"));
-  _impl->file = dataDir / kFileName;
+  Impl& impl = *_impl;
+  impl.file = dataDir / kFileName;
+  if (std::filesystem::is_directory(impl.file, error))
+    throw std::runtime_error(fmt::format("The preferences file {} is a folder; move it away or pass another --data-dir",
+                                         impl.file.string()));
+  const bool existed = std::filesystem::exists(impl.file, error);
   try {
-    _impl->Open();
-  } catch (const DamagedFile& damaged) {
-    _impl->Close();
-    std::filesystem::path movedTo;
     try {
-      movedTo = MoveAside(_impl->file);
-    } catch (const std::filesystem::filesystem_error& e) {
-      throw std::runtime_error(
-          fmt::format("The preferences file {} is damaged ({}) and cannot be moved aside: {}; "
-                      "move or delete it by hand",
-                      _impl->file.string(), damaged.reason, e.what()));
+      impl.OpenWritable();
+    } catch (const DamagedFile& damaged) {
+      impl.Close();
+      std::filesystem::path movedTo;
+      try {
+        movedTo = MoveAside(impl.file);
+      } catch (const std::filesystem::filesystem_error& e) {
+        impl.canReopen = false;
+        throw Unwritable{fmt::format("it is damaged ({}) and cannot be moved aside ({}); move or delete it by hand",
+                                     damaged.reason, e.code().message())};
+      }
+      Log::Error(fmt::format("The preferences file {} was damaged ({}); moved it to {} and started empty preferences",
+                             impl.file.string(), damaged.reason, movedTo.string()));
+      try {
+        impl.OpenWritable();
+      } catch (const DamagedFile& again) {
+        throw Unwritable{fmt::format("a new file reads as damaged ({}); check the disk", again.reason)};
+      }
     }
-    Log::Error(fmt::format("The preferences file {} was damaged ({}); moved it to {} and started empty preferences",
-                           _impl->file.string(), damaged.reason, movedTo.string()));
-    try {
-      _impl->Open();
-    } catch (const DamagedFile& again) {
-      throw std::runtime_error(fmt::format("A new preferences file {} reads as damaged ({}); check the disk",
-                                           _impl->file.string(), again.reason));
-    }
+  } catch (const Unwritable& unwritable) {
+    // The game goes on: reads come from what the file holds, writes wait in memory.
+    const bool readable = impl.canReopen && existed && impl.OpenReadView();
+    if (!readable) impl.Close();
+    if (existed && !readable) impl.canReopen = false;
+    impl.Refused(unwritable.reason);
   }
 }
 
-PrefsStore::~PrefsStore() = default;
+PrefsStore::~PrefsStore() {
+  std::lock_guard lock(_impl->mutex);
+  if (_impl->Flush()) return;
+  Log::Error(fmt::format("{} preference change(s) of this run were not saved to {}: {}", _impl->pending.size(),
+                         _impl->file.string(), _impl->failure));
+}
 
 const std::filesystem::path& PrefsStore::Path() const { return _impl->file; }
 
+namespace {
+Cell MakeCell(std::string_view kind, decltype(Cell::value) value) { return Cell{std::string(kind), std::move(value)}; }
+}  // namespace
+
 void PrefsStore::SetInt(std::string_view key, std::int32_t value) {
-  _impl->Write(key, "int", [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value); });
+  std::lock_guard lock(_impl->mutex);
+  _impl->Put(key, MakeCell("int", std::int64_t{value}));
 }
 
 std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
-  return _impl->ReadValue(key, defaultValue, [](std::string_view kind, sqlite3_stmt* s) -> std::optional<std::int32_t> {
-    if (kind != "int" || sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
-    return static_cast<std::int32_t>(std::clamp<sqlite3_int64>(
-        sqlite3_column_int64(s, 1), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-  });
+  return _impl->Read(
+      key, defaultValue, "int", fmt::format("{}", defaultValue), [](const Cell& cell) -> std::optional<std::int32_t> {
+        const auto* i = std::get_if<std::int64_t>(&cell.value);
+        if (cell.kind != "int" || i == nullptr) return std::nullopt;
+        return static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(*i, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+      });
 }
 
 void PrefsStore::SetFloat(std::string_view key, float value) {
-  _impl->Write(key, "float", [&](sqlite3_stmt* s) {
-    if (std::isnan(value))
-      sqlite3_bind_null(s, 3);
-    else
-      sqlite3_bind_double(s, 3, value);
-  });
+  std::lock_guard lock(_impl->mutex);
+  _impl->Put(key,
+             std::isnan(value) ? MakeCell("float", std::monostate{}) : MakeCell("float", static_cast<double>(value)));
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
-  return _impl->ReadValue(key, defaultValue, [](std::string_view kind, sqlite3_stmt* s) -> std::optional<float> {
-    int type = sqlite3_column_type(s, 1);
-    if (kind == "float") {
-      if (type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-      if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) return static_cast<float>(sqlite3_column_double(s, 1));
-    } else if (kind == "int" && type == SQLITE_INTEGER) {
-      return static_cast<float>(sqlite3_column_int64(s, 1));
-    }
-    return std::nullopt;
-  });
+  return _impl->Read(key, defaultValue, "float", fmt::format("{}", defaultValue),
+                     [](const Cell& cell) -> std::optional<float> {
+                       const auto* i = std::get_if<std::int64_t>(&cell.value);
+                       if (cell.kind == "float") {
+                         if (std::holds_alternative<std::monostate>(cell.value))
+                           return std::numeric_limits<float>::quiet_NaN();
+                         if (const auto* d = std::get_if<double>(&cell.value)) return static_cast<float>(*d);
+                         if (i != nullptr) return static_cast<float>(*i);
+                       } else if (cell.kind == "int" && i != nullptr) {
+                         return static_cast<float>(*i);
+                       }
+                       return std::nullopt;
+                     });
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
-  _impl->Write(key, "string", [&](sqlite3_stmt* s) {
-    sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  });
+  std::lock_guard lock(_impl->mutex);
+  _impl->Put(key, MakeCell("string", std::string(value)));
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  return _impl->ReadValue(key, std::string(defaultValue),
-                          [](std::string_view kind, sqlite3_stmt* s) -> std::optional<std::string> {
-                            if (kind != "string" || sqlite3_column_type(s, 1) != SQLITE_TEXT) return std::nullopt;
-                            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-                            return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
-                          });
+  return _impl->Read(key, std::string(defaultValue), "string", fmt::format("\"{}\"", defaultValue),
+                     [](const Cell& cell) -> std::optional<std::string> {
+                       const auto* s = std::get_if<std::string>(&cell.value);
+                       if (cell.kind != "string" || s == nullptr) return std::nullopt;
+                       return *s;
+                     });
 }
 
 void PrefsStore::SetBool(std::string_view key, bool value) {
-  _impl->Write(key, "bool", [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value ? 1 : 0); });
+  std::lock_guard lock(_impl->mutex);
+  _impl->Put(key, MakeCell("bool", std::int64_t{value ? 1 : 0}));
 }
 
 bool PrefsStore::GetBool(std::string_view key, bool defaultValue) const {
-  return _impl->ReadValue(key, defaultValue, [](std::string_view kind, sqlite3_stmt* s) -> std::optional<bool> {
-    if (kind != "bool" || sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
-    return sqlite3_column_int64(s, 1) != 0;
-  });
+  return _impl->Read(key, defaultValue, "bool", defaultValue ? "true" : "false",
+                     [](const Cell& cell) -> std::optional<bool> {
+                       const auto* i = std::get_if<std::int64_t>(&cell.value);
+                       if (cell.kind != "bool" || i == nullptr) return std::nullopt;
+                       return *i != 0;
+                     });
 }
 
 void PrefsStore::SetDateTime(std::string_view key, TimePoint value) {
   std::string text = FormatUtcMillis(value);
-  _impl->Write(key, "datetime", [&](sqlite3_stmt* s) {
-    sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-  });
+  std::lock_guard lock(_impl->mutex);
+  _impl->Put(key, MakeCell("datetime", std::move(text)));
 }
 
 PrefsStore::TimePoint PrefsStore::GetDateTime(std::string_view key, TimePoint defaultValue) const {
-  return _impl->ReadValue(key, defaultValue, [](std::string_view kind, sqlite3_stmt* s) -> std::optional<TimePoint> {
-    if (kind != "datetime" || sqlite3_column_type(s, 1) != SQLITE_TEXT) return std::nullopt;
-    std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
-                          static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+  std::string defaultText;
+  try {
+    defaultText = FormatUtcMillis(defaultValue);
+  } catch (const std::out_of_range&) {
+    defaultText = fmt::format("{} ms since 1970", floor<milliseconds>(defaultValue).time_since_epoch().count());
+  }
+  return _impl->Read(key, defaultValue, "datetime", defaultText, [](const Cell& cell) -> std::optional<TimePoint> {
+    const auto* s = std::get_if<std::string>(&cell.value);
     TimePoint value;
-    if (!ParseUtcMillis(text, value)) return std::nullopt;
+    if (cell.kind != "datetime" || s == nullptr || !ParseUtcMillis(*s, value)) return std::nullopt;
     return value;
   });
 }
 
 bool PrefsStore::HasKey(std::string_view key) const {
   std::lock_guard lock(_impl->mutex);
+  if (auto found = _impl->pending.find(key); found != _impl->pending.end()) return found->second.has_value();
+  if (_impl->pendingClear || !_impl->db) return false;
   sqlite3_stmt* statement = _impl->exists.get();
   StatementUse use(statement);
   Impl::BindKey(statement, key);
@@ -457,66 +720,39 @@ bool PrefsStore::HasKey(std::string_view key) const {
 
 void PrefsStore::DeleteKey(std::string_view key) {
   std::lock_guard lock(_impl->mutex);
-  sqlite3_stmt* statement = _impl->remove.get();
-  StatementUse use(statement);
-  Impl::BindKey(statement, key);
-  _impl->Execute(statement, "delete", key);
+  _impl->Put(key, std::nullopt);
 }
 
 void PrefsStore::DeleteAll() {
   std::lock_guard lock(_impl->mutex);
-  sqlite3_stmt* statement = _impl->removeAll.get();
-  StatementUse use(statement);
-  _impl->Execute(statement, "delete", "*");
+  _impl->Clear();
 }
 
-void PrefsStore::Save() {}
-
-void PrefsStore::Group(const std::function<void()>& writes) {
-  Impl& impl = *_impl;
-  if (impl.groupDepth > 0) {
-    ++impl.groupDepth;
-    try {
-      writes();
-    } catch (...) {
-      --impl.groupDepth;
-      throw;
-    }
-    --impl.groupDepth;
-    return;
-  }
-  impl.Control("BEGIN IMMEDIATE");
-  impl.groupDepth = 1;
-  try {
-    writes();
-  } catch (...) {
-    impl.groupDepth = 0;
-    std::lock_guard lock(impl.mutex);
-    sqlite3_exec(impl.db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
-  }
-  impl.groupDepth = 0;
-  try {
-    impl.Control("COMMIT");
-  } catch (...) {
-    std::lock_guard lock(impl.mutex);
-    if (sqlite3_get_autocommit(impl.db.get()) == 0) sqlite3_exec(impl.db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
-  }
+void PrefsStore::Save() {
+  std::lock_guard lock(_impl->mutex);
+  _impl->Flush();
 }
 
 std::vector<std::string> PrefsStore::Keys() const {
   std::lock_guard lock(_impl->mutex);
-  sqlite3_stmt* statement = _impl->keys.get();
-  StatementUse use(statement);
-  std::vector<std::string> result;
-  int code;
-  while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    result.emplace_back(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+  std::set<std::string> result;
+  if (!_impl->pendingClear && _impl->db) {
+    sqlite3_stmt* statement = _impl->keys.get();
+    StatementUse use(statement);
+    int code;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      result.emplace(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+    }
+    if (code != SQLITE_DONE) _impl->Fail("list", "*", code);
   }
-  if (code != SQLITE_DONE) _impl->Fail("list", "*", code);
-  return result;
+  for (const auto& [key, cell] : _impl->pending) {
+    if (cell)
+      result.insert(key);
+    else
+      result.erase(key);
+  }
+  return {result.begin(), result.end()};
 }
 
 namespace {

@@ -17,14 +17,20 @@ namespace engine {
 // A typed key-value store over a single table prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value),
 // kind being "int", "float", "string", "bool" or "datetime". Other tools read this file: keep the shape.
 // A Get of a key that is missing or stored as another kind returns the default, except GetFloat,
-// which also reads an int-kind value (converted).
+// which also reads an int-kind value (converted); a stored value that does not read as the kind
+// asked is logged as a warning naming the key, what is stored and the default, once per key until
+// the key is written again.
+// A file that refuses writes (read-only file or folder, full disk) never stops the game: the
+// values stay in memory for the run and read back, the failure is logged once with the path and
+// what to do, and every later write or Save retries until the file takes them.
 class PrefsStore {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
 
   // Opens or creates <dataDir>/prefs.sqlite3 (creating the folder). A damaged file is moved aside
-  // to prefs.sqlite3.damaged-<UTC time>, logged as an error, and an empty store starts. Throws
-  // std::runtime_error when the folder or file cannot be created or written.
+  // to prefs.sqlite3.damaged-<UTC time>, logged as an error, and an empty store starts. A file that
+  // can be read but not written is read, and writes wait in memory. Throws std::runtime_error only
+  // when the folder cannot be created or the file's place is taken by a folder.
   explicit PrefsStore(const std::filesystem::path& dataDir);
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
@@ -33,8 +39,8 @@ class PrefsStore {
   // The database file.
   [[nodiscard]] const std::filesystem::path& Path() const;
 
-  // Setters replace any value of the key, whatever its kind, and commit before returning.
-  // They throw std::runtime_error when the write fails (disk full, file gone read-only).
+  // Setters replace any value of the key, whatever its kind, and commit before returning; when the
+  // file refuses the write, the value is kept in memory (see above) and the call still returns.
   void SetInt(std::string_view key, std::int32_t value);
   // Stored as an INTEGER saturated to the int32 range when another tool wrote a wider one.
   [[nodiscard]] std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
@@ -59,7 +65,8 @@ class PrefsStore {
   void DeleteKey(std::string_view key);
   // Removes every key.
   void DeleteAll();
-  // Kept for the game's explicit save points; every write is already committed, so nothing to do.
+  // The game's explicit save points: every write is already committed, so this only retries the
+  // writes the file refused earlier.
   void Save();
   // Runs `writes` (calls of this store's setters) as one transaction: they are committed
   // together when it returns, and none of them when it throws (the exception goes on). A group

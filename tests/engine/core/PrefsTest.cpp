@@ -5,14 +5,17 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -413,6 +416,233 @@ TEST_F(PrefsTest, AKilledWriterLosesNothingItReported) {
   EXPECT_LE(k, last + 1);
   std::string s = prefs.GetString("s");
   EXPECT_TRUE(s == fmt::format("v{}", last) || s == fmt::format("v{}", last + 1)) << s << " after " << last;
+}
+
+}  // namespace
+
+namespace {
+
+// A full disk for this process, root included: no regular file may be written past `bytes` while
+// it lives (writes fail with EFBIG instead of raising SIGXFSZ).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &_saved);
+    _handler = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = _saved;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &_saved);
+    signal(SIGXFSZ, _handler);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit _saved{};
+  sighandler_t _handler;
+};
+
+TEST_F(PrefsTest, AStoredValueOfAnotherKindReadsAsTheDefaultWithOneWarningNamingIt) {
+  { PrefsStore prefs(_dir); }
+  ExecRaw(File(),
+          "INSERT INTO prefs VALUES('JV_Money', 'int', 'lots'), ('JV_Tutorial', 'bool', NULL),"
+          "('Colour', 'colour', 'red'), ('Level', 'string', '7'), ('Last', 'datetime', 'yesterday')");
+  PrefsStore prefs(_dir);
+  struct Case {
+    const char* key;
+    std::function<std::string(PrefsStore&)> read;  // the value read, as text
+    std::string expected;                          // the default
+    std::vector<std::string> warningHas;
+  };
+  const Case cases[] = {
+      {"JV_Money",
+       [](PrefsStore& p) { return std::to_string(p.GetInt("JV_Money", 150)); },
+       "150",
+       {"\"JV_Money\"", "\"int\"", "text", "150"}},
+      {"JV_Tutorial",
+       [](PrefsStore& p) { return std::string(p.GetBool("JV_Tutorial", true) ? "true" : "false"); },
+       "true",
+       {"\"JV_Tutorial\"", "\"bool\"", "NULL", "true"}},
+      {"Colour",
+       [](PrefsStore& p) { return p.GetString("Colour", "blue"); },
+       "blue",
+       {"\"Colour\"", "\"colour\"", "\"blue\""}},
+      {"Level",
+       [](PrefsStore& p) { return std::to_string(p.GetInt("Level", -1)); },
+       "-1",
+       {"\"Level\"", "\"string\"", "-1"}},
+      {"Last",
+       [](PrefsStore& p) { return engine::FormatUtcMillis(p.GetDateTime("Last", kSomeTime)); },
+       "2026-12-27T14:05:00.123Z",
+       {"\"Last\"", "\"datetime\"", "2026-12-27T14:05:00.123Z"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(c.read(prefs), c.expected);
+    EXPECT_EQ(c.read(prefs), c.expected);
+    ASSERT_EQ(log->Count(engine::LogLevel::Warning), 1) << "one warning per key, not one per read";
+    for (const std::string& part : c.warningHas)
+      EXPECT_THAT(log->entries[0].text, HasSubstr(part)) << log->entries[0].text;
+  }
+  // A value written again is warned about again when it is once more read as another kind.
+  prefs.SetString("JV_Money", "more");
+  engine::ScopedLogCapture log;
+  EXPECT_EQ(prefs.GetString("JV_Money"), "more");
+  EXPECT_EQ(log->Count(engine::LogLevel::Warning), 0);
+  EXPECT_EQ(prefs.GetInt("JV_Money", 3), 3);
+  EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1);
+}
+
+TEST_F(PrefsTest, AFullDiskKeepsWritesInMemoryReportsOnceAndSavesThemOnceThereIsRoom) {
+  PrefsStore prefs(_dir);
+  prefs.SetInt("JV_Money", 10);
+  prefs.SetString("gone", "x");
+  engine::ScopedLogCapture log;
+  {
+    FileSizeLimit full(0);
+    prefs.SetInt("JV_Money", 20);
+    prefs.SetString("name", "Ann");
+    prefs.DeleteKey("gone");
+    prefs.Save();
+    EXPECT_EQ(prefs.GetInt("JV_Money"), 20);
+    EXPECT_EQ(prefs.GetString("name"), "Ann");
+    EXPECT_FALSE(prefs.HasKey("gone"));
+    EXPECT_EQ(prefs.Keys(), (std::vector<std::string>{"JV_Money", "name"}));
+    ASSERT_EQ(log->Count(engine::LogLevel::Error), 1);
+    EXPECT_THAT(log->entries[0].text, HasSubstr(File().string()));
+    EXPECT_THAT(log->entries[0].text, HasSubstr("--data-dir"));
+    EXPECT_EQ(ReadRaw(File(), "JV_Money").text, "10");
+  }
+  prefs.SetBool("music", true);  // the next write takes the waiting ones with it
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "saved to " + File().string() + " again"));
+  EXPECT_EQ(ReadRaw(File(), "JV_Money").text, "20");
+  EXPECT_EQ(ReadRaw(File(), "name").text, "Ann");
+  EXPECT_EQ(ReadRaw(File(), "gone").kind, "");
+  EXPECT_EQ(ReadRaw(File(), "music").text, "1");
+}
+
+TEST_F(PrefsTest, AStoreClosedWithWritesTheDiskRefusedSaysTheyWereNotSaved) {
+  engine::ScopedLogCapture log;
+  std::optional<FileSizeLimit> full;
+  {
+    PrefsStore prefs(_dir);
+    prefs.SetInt("JV_Money", 10);
+    full.emplace(0);
+    prefs.SetInt("JV_Money", 20);
+    prefs.DeleteAll();
+  }
+  full.reset();
+  ASSERT_EQ(log->Count(engine::LogLevel::Error), 2);
+  EXPECT_THAT(log->entries[1].text, HasSubstr("not saved to " + File().string()));
+  EXPECT_EQ(ReadRaw(File(), "JV_Money").text, "10");
+}
+
+TEST_F(PrefsTest, AFileThatCannotBeCreatedRunsInMemoryUntilItCanBe) {
+  fs::create_directories(_dir);
+  // Root may write anywhere else; nobody creates files under /proc.
+  fs::create_symlink("/proc/railwarden-no-such-folder/prefs.sqlite3", File());
+  engine::ScopedLogCapture log;
+  PrefsStore prefs(_dir);
+  ASSERT_EQ(log->Count(engine::LogLevel::Error), 1);
+  EXPECT_THAT(log->entries[0].text, HasSubstr(File().string()));
+  EXPECT_EQ(prefs.GetInt("JV_CurrentLevel", 1), 1);
+  prefs.SetInt("JV_CurrentLevel", 3);
+  prefs.SetInt("JV_Money", 40);
+  EXPECT_EQ(prefs.GetInt("JV_CurrentLevel"), 3);
+  EXPECT_EQ(prefs.Keys(), (std::vector<std::string>{"JV_CurrentLevel", "JV_Money"}));
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 1);
+
+  fs::remove(File());
+  prefs.SetInt("JV_Money", 50);
+  EXPECT_EQ(ReadRaw(File(), "JV_CurrentLevel").text, "3");
+  EXPECT_EQ(ReadRaw(File(), "JV_Money").text, "50");
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 1);
+}
+
+// Runs `body` in a child process as an unprivileged user (when this one is root, write permissions
+// would not bind it) and returns what it reported: empty when every check held.
+std::string RunUnprivileged(const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child < 0) return "no fork";
+  if (child == 0) {
+    close(fds[0]);
+    std::string report;
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) report = "cannot drop root";
+    if (report.empty()) {
+      try {
+        report = body();
+      } catch (const std::exception& e) {
+        report = fmt::format("threw {}", e.what());
+      }
+    }
+    if (!report.empty() && write(fds[1], report.data(), report.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string report;
+  char buffer[512];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += fmt::format(" (child ended with status {})", status);
+  return report;
+}
+
+TEST_F(PrefsTest, AReadOnlyFileOrFolderIsReadAndWritesStayInMemory) {
+  struct Case {
+    const char* name;
+    fs::perms file, folder;
+  };
+  const Case cases[] = {
+      {"read-only file", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, fs::perms::all},
+      {"read-only folder", fs::perms::all,
+       fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+           fs::perms::others_read | fs::perms::others_exec},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(_dir);
+    {
+      PrefsStore prefs(_dir);
+      prefs.SetInt("JV_Money", 70);
+      prefs.SetString("name", "Ann");
+    }
+    const std::string saved = ReadFile(File());
+    fs::permissions(_root, fs::perms::all);
+    fs::permissions(File(), c.file);
+    fs::permissions(_dir, c.folder);
+    std::string report = RunUnprivileged([this] {
+      std::string problems;
+      auto check = [&](bool ok, std::string_view what) {
+        if (!ok) problems += fmt::format("{}; ", what);
+      };
+      engine::ScopedLogCapture log;
+      PrefsStore prefs(_dir);
+      check(prefs.GetInt("JV_Money") == 70, "the saved money is not read");
+      prefs.SetInt("JV_Money", 90);
+      prefs.SetBool("music", false);
+      prefs.DeleteKey("name");
+      check(prefs.GetInt("JV_Money") == 90, "the new money does not read back");
+      check(prefs.HasKey("music") && !prefs.HasKey("name"), "keys do not follow the writes");
+      check(log->Count(engine::LogLevel::Error) == 1, "not exactly one error");
+      check(log->Contains(engine::LogLevel::Error, File().string()), "the error does not name the file");
+      for (const auto& entry : log->entries)
+        problems += entry.level >= engine::LogLevel::Error && !problems.empty() ? fmt::format("[{}] ", entry.text) : "";
+      return problems;
+    });
+    fs::permissions(_dir, fs::perms::all);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(ReadFile(File()), saved);
+  }
 }
 
 }  // namespace
