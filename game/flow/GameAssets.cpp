@@ -3,6 +3,7 @@
 #include "game/flow/GameAssets.h"
 
 #include "engine/core/Resources.h"
+#include "game/combat/TurretSettings.h"
 #include "game/economy/CardUpgrade.h"
 #include "game/economy/PlayerData.h"
 #include "game/flow/AimSettings.h"
@@ -17,6 +18,7 @@ void RegisterGameAssets() {
   engine::Resources::RegisterType<MoveSettings>();
   engine::Resources::RegisterType<PlayerData>();
   engine::Resources::RegisterType<CardUpgrade>();
+  engine::Resources::RegisterType<TurretSettings>();
 }
 
 }  // namespace game
