@@ -1,14 +1,11 @@
 // Bridges from the header-only task machinery to the current world.
 #include "engine/core/Task.h"
 
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace engine::detail {
 
 AsyncScheduler& CurrentScheduler() { return World::Current().Async(); }
-int CurrentFrame() { return Time::FrameCount(); }
-double CurrentGameTime() { return CurrentTimeState().time; }
 bool OnMainThread() { return World::IsMainThread(); }
 
 void ReportUnobserved(std::exception_ptr error) {

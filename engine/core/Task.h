@@ -2,7 +2,8 @@
 // first suspension; its awaitables are frame delays, game-time delays, predicates and hops
 // between the main thread and the worker pool. An exception that nobody observes (the task
 // was forgotten or dropped) reaches the exception log; cancellation ends a task quietly.
-// Awaitables that resume on the main thread may be awaited from any thread.
+// Awaitables that resume on the main thread may be awaited from any thread. Depends on
+// AsyncScheduler, TaskBinding and Log; BindTo on the main thread.
 //
 // GCC 12 destroys a temporary with a non-trivial destructor twice when it sits inside a
 // co_await expression (a capturing lambda handed to WaitUntilAsync or RunOnThreadPool, for
@@ -24,6 +25,7 @@
 #include "engine/core/AsyncScheduler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/TaskBinding.h"
 
 namespace engine {
 
@@ -39,8 +41,6 @@ namespace detail {
 
 // The scheduler of the current world (a logic error when there is none).
 AsyncScheduler& CurrentScheduler();
-int CurrentFrame();
-double CurrentGameTime();
 bool OnMainThread();
 void ReportUnobserved(std::exception_ptr error);
 
@@ -51,7 +51,9 @@ struct TaskStateBase {
   bool abandoned = false;  // forgotten or dropped: nobody will look at the result
   std::exception_ptr error;
   std::coroutine_handle<> continuation;
-  std::shared_ptr<Ref<Component>> boundTo;
+  // Made with the task and never replaced, so a wait registered before BindTo still sees the
+  // owner that BindTo sets later.
+  const std::shared_ptr<TaskBinding> binding = std::make_shared<TaskBinding>();
 };
 
 template <class T>
@@ -78,19 +80,57 @@ std::coroutine_handle<> Finish(std::shared_ptr<TaskState<T>> state, std::corouti
   return next ? next : std::noop_coroutine();
 }
 
+// The awaiter an operand of co_await stands for: its operator co_await, or itself.
+template <class A>
+decltype(auto) AwaiterOf(A&& operand) {
+  if constexpr (requires(A && a) { static_cast<A&&>(a).operator co_await(); }) {
+    return static_cast<A&&>(operand).operator co_await();
+  } else if constexpr (requires(A && a) { operator co_await(static_cast<A&&>(a)); }) {
+    return operator co_await(static_cast<A&&>(operand));
+  } else {
+    return static_cast<A&&>(operand);
+  }
+}
+
+// Wraps every awaiter of a task: a task that comes back on the main thread after its owner
+// (or its awaiter's owner) was destroyed ends there, cancelled, whatever it waited for.
+// Awaiters made on the spot are held by value, named ones by reference.
+template <class Inner>
+struct BoundAwaiter {
+  Inner inner;
+  std::shared_ptr<const TaskBinding> binding;
+
+  bool await_ready() { return inner.await_ready(); }
+  template <class P>
+  decltype(auto) await_suspend(std::coroutine_handle<P> h) {
+    return inner.await_suspend(h);
+  }
+  decltype(auto) await_resume() {
+    if (OnMainThread() && binding->OwnerGone()) throw OperationCanceledError();
+    return inner.await_resume();
+  }
+};
+
 template <class T>
 struct PromiseBase {
   std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
 
   std::suspend_never initial_suspend() noexcept { return {}; }
   void unhandled_exception() noexcept { state->error = std::current_exception(); }
+
+  template <class A>
+  auto await_transform(A&& operand) {
+    using Inner = decltype(AwaiterOf(static_cast<A&&>(operand)));
+    using Held = std::conditional_t<std::is_lvalue_reference_v<Inner>, Inner, std::remove_cvref_t<Inner>>;
+    return BoundAwaiter<Held>{AwaiterOf(static_cast<A&&>(operand)), state->binding};
+  }
 };
 
 // Lifetime binding of the awaiting task, when the awaiter is one of ours.
 template <class P>
-std::shared_ptr<Ref<Component>> BindingOf(std::coroutine_handle<P> h) {
-  if constexpr (requires { h.promise().state->boundTo; }) {
-    return h.promise().state->boundTo;
+std::shared_ptr<const TaskBinding> BindingOf(std::coroutine_handle<P> h) {
+  if constexpr (requires { h.promise().state->binding; }) {
+    return h.promise().state->binding;
   } else {
     return nullptr;
   }
@@ -151,7 +191,9 @@ class [[nodiscard]] Task {
   }
   // Nobody will await this task; an exception it ends with goes to the exception log.
   void Forget() { Abandon(); }
-  // Ends the task quietly at its next resumption once the component is destroyed.
+  // Ends the task quietly at its next resumption on the main thread once the component is
+  // destroyed, whichever suspension it is in (the first included, though it began before
+  // this call), and so the tasks it is awaiting. Main thread.
   Task& BindTo(Component& component);
 
   auto operator co_await() && { return Awaiter{std::move(_state)}; }
@@ -169,9 +211,11 @@ class [[nodiscard]] Task {
     }
     template <class P>
     bool await_suspend(std::coroutine_handle<P> h) {
+      // Before the continuation is stored: from then on the awaited task may finish and free
+      // the awaiting one on another thread.
+      if (auto awaiting = detail::BindingOf(h)) state->binding->Inherit(std::move(awaiting));
       std::lock_guard lock(state->mutex);
       if (state->done) return false;
-      if (!state->boundTo) state->boundTo = detail::BindingOf(h);
       state->continuation = h;
       return true;
     }
@@ -231,10 +275,7 @@ void Task<T>::Abandon() {
 
 template <class T>
 Task<T>& Task<T>::BindTo(Component& component) {
-  if (_state) {
-    std::lock_guard lock(_state->mutex);
-    _state->boundTo = std::make_shared<Ref<Component>>(&component);
-  }
+  if (_state) _state->binding->Bind(component);
   return *this;
 }
 
@@ -253,10 +294,10 @@ struct SchedulerWait : ScheduledAwaiter {
   void await_suspend(std::coroutine_handle<P> h) {
     AsyncWait w;
     w.handle = h;
-    w.untilFrame = CurrentFrame() + frames;
-    w.untilTime = seconds < 0 ? -1 : CurrentGameTime() + seconds;
+    w.frames = frames;
+    w.seconds = seconds;
     w.predicate = std::move(predicate);
-    w.boundTo = BindingOf(h);
+    w.binding = BindingOf(h);
     w.cancelled = &cancelled;
     CurrentScheduler().Register(std::move(w));
   }
@@ -294,13 +335,16 @@ struct SwitchToMainThread : detail::ScheduledAwaiter {
   void await_suspend(std::coroutine_handle<P> h) {
     AsyncWait w;
     w.handle = h;
-    w.boundTo = detail::BindingOf(h);
+    w.binding = detail::BindingOf(h);
     w.cancelled = &cancelled;
     detail::CurrentScheduler().Register(std::move(w));
   }
 };
 
-// Continues on a worker thread of the pool.
+// Continues on a worker thread of the pool. A bound task is not checked there (handles are
+// resolved on the main thread only); its next main-thread resumption is. In fixed-frame-time
+// runs the main thread waits for the worker part, so that part must never wait for the main
+// thread: hop back with SwitchToMainThread instead.
 struct SwitchToThreadPool {
   bool await_ready() const { return false; }
   void await_suspend(std::coroutine_handle<> h) const {

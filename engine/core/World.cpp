@@ -35,7 +35,9 @@ World::World(WorldOptions options)
       _random(_options.seed),
       _scenes(std::make_unique<SceneManagerImpl>()),
       _routines(std::make_unique<RoutineRunner>()),
-      _async(std::make_unique<AsyncScheduler>()),
+      // With a fixed frame time the frame count, not the machine's speed, decides where a
+      // worker hop comes back.
+      _async(std::make_unique<AsyncScheduler>(AsyncSchedulerOptions{.waitForWorkerHops = _options.fixedFrameTime > 0})),
       _assets(std::make_unique<ResourceCache>()),
       _mainThread(std::this_thread::get_id()) {
   gWorlds.push_back(this);
@@ -89,6 +91,7 @@ void World::Step(int frames) {
 }
 
 void World::Step() {
+  _async->BeginFrame();
   float dt = _options.fixedFrameTime;
   auto now = std::chrono::steady_clock::now();
   if (dt <= 0) dt = _firstFrame ? 0.0f : std::chrono::duration<float>(now - _lastFrame).count();
