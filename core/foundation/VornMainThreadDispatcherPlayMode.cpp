@@ -1,15 +1,42 @@
 // VornMainThreadDispatcherPlayMode: the shared action queue and its per-frame drain.
-// Depends on engine routines. Enqueue from any thread; drain on the main thread.
+// Depends on engine routines. Enqueue and the facade from any thread; drain, wake and
+// destroy on the main thread.
 #include "core/foundation/VornMainThreadDispatcherPlayMode.h"
 
 #include <memory>
 
+#include "engine/core/World.h"
+
 namespace vorn {
+
+void VornMainThreadDispatcherPlayMode::Awake() {
+  VornSingleton<VornMainThreadDispatcherPlayMode>::Awake();
+  Register();
+}
+
+void VornMainThreadDispatcherPlayMode::OnDestroy() {
+  {
+    std::lock_guard lock(ActionsLock);
+    if (Registered == this) Registered = nullptr;
+  }
+  VornSingleton<VornMainThreadDispatcherPlayMode>::OnDestroy();
+}
+
+VornMainThreadDispatcherPlayMode::~VornMainThreadDispatcherPlayMode() {
+  // Also for a dispatcher freed without its destroy hook.
+  std::lock_guard lock(ActionsLock);
+  if (Registered == this) Registered = nullptr;
+}
+
+void VornMainThreadDispatcherPlayMode::Register() {
+  std::lock_guard lock(ActionsLock);
+  if (Registered == nullptr) Registered = this;
+}
 
 void VornMainThreadDispatcherPlayMode::Enqueue(std::function<void()> action) {
   std::lock_guard lock(ActionsLock);
   Actions.push_back(std::move(action));
-  _actionsCount = static_cast<int>(Actions.size());
+  _actionsCount.store(static_cast<int>(Actions.size()), std::memory_order_relaxed);
 }
 
 void VornMainThreadDispatcherPlayMode::Enqueue(engine::Routine routine) {
@@ -45,7 +72,7 @@ void VornMainThreadDispatcherPlayMode::Update() {
   while (!Actions.empty()) {
     std::function<void()> action = std::move(Actions.front());
     Actions.pop_front();
-    _actionsCount = static_cast<int>(Actions.size());
+    _actionsCount.store(static_cast<int>(Actions.size()), std::memory_order_relaxed);
     if (action) action();
   }
 }
@@ -56,8 +83,23 @@ void VornMainThreadDispatcherPlayMode::ResetQueueForTests() {
 }
 
 void QxMainThreadDispatcher::Enqueue(std::function<void()> action) {
-  if (auto* dispatcher = VornSingleton<VornMainThreadDispatcherPlayMode>::Instance())
+  using Dispatcher = VornMainThreadDispatcherPlayMode;
+  {
+    // Held across the append, so the dispatcher cannot be destroyed in between.
+    std::lock_guard lock(Dispatcher::ActionsLock);
+    if (Dispatcher* live = Dispatcher::Registered) {
+      live->Enqueue(std::move(action));
+      return;
+    }
+    if (!engine::World::IsMainThread()) {
+      Dispatcher::Actions.push_back(std::move(action));
+      return;
+    }
+  }
+  if (Dispatcher* dispatcher = VornSingleton<Dispatcher>::Instance()) {
+    dispatcher->Register();
     dispatcher->Enqueue(std::move(action));
+  }
 }
 
 }  // namespace vorn

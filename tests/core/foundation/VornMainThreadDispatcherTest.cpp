@@ -91,6 +91,33 @@ TEST_F(VornMainThreadDispatcherTest, EnqueueAsyncFailureReachesOnlyTheAwaitable)
   EXPECT_EQ(capture->Count(engine::LogLevel::Exception), 0);
 }
 
+TEST_F(VornMainThreadDispatcherTest, TheFacadeIsSafeFromAnotherThreadWhileTheMainThreadCreatesObjects) {
+  constexpr int kActions = 2000;
+  int ran = 0;
+  std::atomic<bool> go{false};
+  std::thread producer([&] {
+    while (!go) std::this_thread::yield();
+    for (int i = 0; i < kActions; ++i) QxMainThreadDispatcher::Enqueue([&ran] { ++ran; });
+  });
+  go = true;
+  // Grows the engine's object table while the other thread enqueues.
+  for (int i = 0; i < kActions; ++i) engine::GameObject::Create("Filler");
+  producer.join();
+  Step();
+  EXPECT_EQ(ran, kActions);
+}
+
+TEST_F(VornMainThreadDispatcherTest, TheFacadeKeepsWorkFromAnotherThreadUntilADispatcherDrainsIt) {
+  world->DestroyImmediate(dispatcher->gameObject());
+  bool ran = false;
+  std::thread([&ran] { QxMainThreadDispatcher::Enqueue([&ran] { ran = true; }); }).join();
+  Step();
+  EXPECT_FALSE(ran);
+  VornMainThreadDispatcherPlayMode::InstantiateSingleton(false);
+  Step();
+  EXPECT_TRUE(ran);
+}
+
 engine::Task<bool> AwaitFromWorker(VornMainThreadDispatcherPlayMode& dispatcher, std::atomic<bool>& resumedOnMain,
                                    int& ranOn) {
   co_await engine::SwitchToThreadPool();
