@@ -305,6 +305,9 @@ struct PrefsStore::Impl {
   std::string failure;
   // Keys whose stored kind did not match a read: warned once until written again.
   std::set<std::string, std::less<>> warned;
+  // Nesting depth of Group calls: while above 0 writes wait in `pending`, and the outermost
+  // group's end writes them in one transaction.
+  int groupDepth = 0;
 
   // Opens the file for reading and writing and readies it. Throws DamagedFile when it is not a
   // usable prefs database, Unwritable when it cannot be written here.
@@ -422,6 +425,10 @@ struct PrefsStore::Impl {
   // else joins the pending writes, which are retried together in one transaction.
   void Put(std::string_view key, std::optional<Cell> cell) {
     if (auto found = warned.find(key); found != warned.end()) warned.erase(found);
+    if (groupDepth > 0) {
+      pending.insert_or_assign(std::string(key), std::move(cell));
+      return;
+    }
     if (pending.empty() && !pendingClear && db && !readOnly) {
       std::string reason;
       if (WriteOne(key, cell, reason)) return;
@@ -437,7 +444,7 @@ struct PrefsStore::Impl {
     warned.clear();
     pending.clear();
     pendingClear = true;
-    Flush();
+    if (groupDepth == 0) Flush();
   }
 
   bool WriteOne(std::string_view key, const std::optional<Cell>& cell, std::string& reason) {
@@ -731,6 +738,30 @@ void PrefsStore::DeleteAll() {
 void PrefsStore::Save() {
   std::lock_guard lock(_impl->mutex);
   _impl->Flush();
+}
+
+void PrefsStore::Group(const std::function<void()>& writes) {
+  Impl& impl = *_impl;
+  decltype(impl.pending) before;
+  bool clearBefore = false;
+  {
+    std::lock_guard lock(impl.mutex);
+    before = impl.pending;
+    clearBefore = impl.pendingClear;
+    ++impl.groupDepth;
+  }
+  try {
+    writes();
+  } catch (...) {
+    // The group's writes go; what was waiting before it stays.
+    std::lock_guard lock(impl.mutex);
+    impl.pending = std::move(before);
+    impl.pendingClear = clearBefore;
+    --impl.groupDepth;
+    throw;
+  }
+  std::lock_guard lock(impl.mutex);
+  if (--impl.groupDepth == 0) impl.Flush();
 }
 
 std::vector<std::string> PrefsStore::Keys() const {
