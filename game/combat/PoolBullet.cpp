@@ -3,6 +3,7 @@
 #include "game/combat/PoolBullet.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "game/combat/Bullet.h"
 
 namespace game {
@@ -11,8 +12,15 @@ void PoolBullet::Start() {
   for (int i = 0; i < _startSizeBullet; ++i) CreateBullet();
 }
 
+void PoolBullet::OnDestroy() {
+  if (!_bulletsAtSceneRoot) return;
+  for (const auto& entry : _pool) {
+    if (Bullet* bullet = entry.Get()) engine::Destroy(bullet->gameObject());
+  }
+}
+
 Bullet& PoolBullet::CreateBullet() {
-  auto& bullet = engine::InstantiateAs<Bullet>(_prefab, &transform(), false);
+  auto& bullet = engine::InstantiateAs<Bullet>(_prefab, _bulletsAtSceneRoot ? nullptr : &transform(), false);
   bullet.gameObject().SetActive(false);
   _pool.emplace_back(&bullet);
   return bullet;

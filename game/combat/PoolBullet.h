@@ -27,13 +27,19 @@ class PoolBullet : public engine::Behaviour {
   void SetStartSizeBullet(int count) { _startSizeBullet = count; }
   // The bullet template; its root must carry a Bullet.
   void SetPrefab(engine::TemplateRef prefab) { _prefab = std::move(prefab); }
+  // Makes the bullets at the scene root instead of under the pool's object, so shots fly in
+  // world space whatever the pool's object rides on; the pool still destroys them with itself.
+  void SetBulletsAtSceneRoot(bool atRoot) { _bulletsAtSceneRoot = atRoot; }
 
  protected:
   // Warms the pool up with the start size.
   void Start() override;
+  // Destroys the bullets made at the scene root (those under the pool's object go with it).
+  void OnDestroy() override;
 
  private:
   int _startSizeBullet = 0;
+  bool _bulletsAtSceneRoot = false;
   engine::TemplateRef _prefab;
   std::vector<engine::Ref<Bullet>> _pool;
 };
