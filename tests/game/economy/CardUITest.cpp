@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -130,6 +131,7 @@ struct Refusal {
   std::int32_t level;
   bool fulfillable;
 };
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class CardRefusalTest : public CardUITest, public ::testing::WithParamInterface<Refusal> {};
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct PriceCase {
   std::string name;
   std::int32_t startCost, multipleCost, level, price;
 };
+void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.name; }
 
 class CardPriceTest : public ::testing::TestWithParam<PriceCase> {};
 
@@ -123,6 +125,7 @@ struct ShippedCard {
   std::int32_t prices[3];
   std::int32_t maxLevel;
 };
+void PrintTo(const ShippedCard& c, std::ostream* os) { *os << c.asset; }
 
 class ShippedCardTest : public engine::testing::TestWorld, public ::testing::WithParamInterface<ShippedCard> {};
 

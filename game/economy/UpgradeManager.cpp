@@ -1,0 +1,336 @@
+// UpgradeManager: rebuilding the train from its saved make-up, the three card purchases and the
+// saves. Depends on CardUpgrade, TurretSaveData, Turret, TurretPoint, TrainController, RailCar,
+// CameraController, engine/core Prefs, Log and Templates. Main thread only.
+#include "game/economy/UpgradeManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/World.h"
+#include "game/combat/Turret.h"
+#include "game/combat/TurretPoint.h"
+#include "game/economy/CardUpgrade.h"
+#if __has_include("game/world/CameraController.h")
+#include "game/world/CameraController.h"
+#define UPGRADE_MANAGER_HAS_CAMERA 1
+#endif
+#include "game/world/RailCar.h"
+#include "game/world/TrainController.h"
+
+namespace game {
+namespace {
+
+const char* KindName(TurretType type) {
+  switch (type) {
+    case TurretType::HumanTurret:
+      return "hero";
+    case TurretType::GunTurret:
+      return "gun";
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+void UpgradeManager::Init(TrainController& controller) { _controller = engine::Ref<TrainController>(&controller); }
+
+#ifdef UPGRADE_MANAGER_HAS_CAMERA
+void UpgradeManager::SetCameraController(CameraController* controller) {
+  _cameraController = engine::Ref<CameraController>(controller);
+}
+#endif
+
+void UpgradeManager::OnDestroy() { StopListening(); }
+
+void UpgradeManager::LoadData() {
+  TrainController* train = _controller.Get();
+  if (train == nullptr)
+    throw std::logic_error("UpgradeManager::LoadData: no train; spawn one and pass it to Init first");
+  if (_defaultCars.empty())
+    throw std::logic_error(
+        "UpgradeManager::LoadData: the default car list is empty; a train needs at least its lead car "
+        "(set the default cars with SetDefaultCars)");
+  ReadRecords();
+  Listen();
+  _levelTrain = engine::Prefs::GetInt(LevelTrainKey, 0);
+  // A count that no sequence of purchases can reach would build cars without end.
+  const int most = _carBuyRailCar ? std::max(0, _carBuyRailCar->MaxLevel() - 1) : _levelTrain;
+  if (_levelTrain < 0 || _levelTrain > most) {
+    const int kept = std::clamp(_levelTrain, 0, std::max(0, most));
+    engine::Log::Warning(
+        fmt::format("UpgradeManager: \"{}\" holds {} bought cars, which no purchases reach; "
+                    "building {}",
+                    LevelTrainKey, _levelTrain, kept));
+    _levelTrain = kept;
+  }
+  _points.clear();
+  for (const engine::TemplateRef& tmpl : _defaultCars) {
+    auto& car = engine::InstantiateAs<RailCar>(tmpl);
+    NumberPoints(car);
+    car.gameObject().SetName("DefaultCar");
+    train->AddRailCar(car);
+  }
+  for (int i = 0; i < _levelTrain; ++i) CreateRailCar(i);
+  TellCamera();
+  UpdateCardsData();
+  LoadDataTurrets();
+}
+
+void UpgradeManager::ReadRecords() {
+  const std::string_view key = TurretSaveData::kPrefsKey;
+  if (engine::Prefs::HasKey(key)) {
+    try {
+      _data = TurretSaveData::FromJson(engine::Prefs::GetString(key));
+      return;
+    } catch (const engine::JsonError& e) {
+      // The save is never bricked: the player rides the default train and the next save
+      // replaces the unreadable text.
+      engine::Log::Warning(fmt::format(
+          "UpgradeManager: \"{}\" is not a readable turret list ({}); riding with the default turrets", key, e.what()));
+    }
+  }
+  _data = TurretSaveData{};
+  for (const TurretData& record : _defaultTurret) _data.data.push_back(std::make_shared<TurretData>(record));
+}
+
+void UpgradeManager::NumberPoints(RailCar& car) {
+  for (const engine::Ref<TurretPoint>& point : car.Points()) {
+    if (TurretPoint* live = point.Get()) {
+      live->SetId(static_cast<int>(_points.size()));
+      _points.push_back(point);
+    }
+  }
+}
+
+RailCar& UpgradeManager::CreateRailCar(int index) {
+  if (_railCars.empty())
+    throw std::logic_error(
+        "UpgradeManager::CreateRailCar: the bought-car template list is empty; set it with SetRailCars");
+  TrainController* train = _controller.Get();
+  if (train == nullptr) throw std::logic_error("UpgradeManager::CreateRailCar: no train; call Init first");
+  const auto count = static_cast<int>(_railCars.size());
+  auto& car = engine::InstantiateAs<RailCar>(_railCars.at(static_cast<size_t>(((index % count) + count) % count)));
+  car.gameObject().SetName(fmt::format("RailCar_{}", index));
+  NumberPoints(car);
+  train->AddRailCar(car);
+  return car;
+}
+
+std::optional<std::string> UpgradeManager::RecordProblem(const TurretData& record) {
+  if (record.idPoint < 0 || record.idPoint >= static_cast<int>(_points.size()))
+    return fmt::format("names point {}, and the train has points 0 to {}", record.idPoint,
+                       static_cast<int>(_points.size()) - 1);
+  const TurretPoint* point = _points[static_cast<size_t>(record.idPoint)].Get();
+  if (point == nullptr) return fmt::format("names point {}, which is gone", record.idPoint);
+  if (!point->HaveFree()) return fmt::format("names point {}, which already holds a turret", record.idPoint);
+  const int levels = LevelsOf(record.turretType);
+  if (record.Level < 0 || record.Level >= levels)
+    return fmt::format("has level {}, and the {} turret has levels 0 to {}", record.Level, KindName(record.turretType),
+                       levels - 1);
+  return std::nullopt;
+}
+
+void UpgradeManager::LoadDataTurrets() {
+  for (size_t i = 0; i < _data.data.size(); ++i) {
+    const std::shared_ptr<TurretData>& record = _data.data[i];
+    if (auto problem = RecordProblem(*record)) {
+      // Kept in the list, so the next save gives it back unchanged.
+      engine::Log::Warning(fmt::format("UpgradeManager: turret record {} of \"{}\" ({} turret) {}; skipped", i,
+                                       TurretSaveData::kPrefsKey, KindName(record->turretType), *problem));
+      continue;
+    }
+    CreateTurret(record);
+  }
+}
+
+const engine::TemplateRef& UpgradeManager::TemplateOf(TurretType turretType) const {
+  switch (turretType) {
+    case TurretType::HumanTurret:
+      return _heroTurret;
+    case TurretType::GunTurret:
+      return _gunTurret;
+  }
+  throw std::out_of_range(fmt::format("no turret template for kind {}", static_cast<int>(turretType)));
+}
+
+Turret& UpgradeManager::CreateTurret(const std::shared_ptr<TurretData>& record) {
+  if (!record) throw std::invalid_argument("UpgradeManager::CreateTurret: the record is null");
+  TurretPoint* point = _points.at(static_cast<size_t>(record->idPoint)).Get();
+  if (point == nullptr) throw std::logic_error(fmt::format("UpgradeManager: turret point {} is gone", record->idPoint));
+  const engine::TemplateRef& tmpl = TemplateOf(record->turretType);
+  auto& turret = engine::InstantiateAs<Turret>(tmpl);
+  turret.SetData(record);
+  point->SetTurret(turret);
+  return turret;
+}
+
+int UpgradeManager::LevelsOf(TurretType turretType) {
+  const auto kind = static_cast<size_t>(turretType);
+  const engine::TemplateRef& tmpl = TemplateOf(turretType);
+  if (_levelCounts.at(kind) == 0) {
+    // An inactive holder keeps the copy's hooks from running: nothing registers, fires or plays.
+    engine::GameObject& holder = engine::GameObject::Create("TurretLevels");
+    holder.SetActive(false);
+    auto& copy = engine::InstantiateAs<Turret>(tmpl, &holder.transform());
+    _levelCounts[kind] = copy.MaxLevel();
+    engine::Destroy(holder);
+  }
+  return _levelCounts[kind];
+}
+
+TurretPoint* UpgradeManager::GetFreePoint(TurretType turretType) const {
+  for (const engine::Ref<TurretPoint>& point : _points) {
+    TurretPoint* live = point.Get();
+    if (live != nullptr && live->CurrentType() == turretType && live->HaveFree()) return live;
+  }
+  return nullptr;
+}
+
+Turret* UpgradeManager::GetNotMaxLevelTurret(TurretType turretType) const {
+  for (const engine::Ref<TurretPoint>& point : _points) {
+    TurretPoint* live = point.Get();
+    if (live == nullptr || live->CurrentType() != turretType || live->HaveFree()) continue;
+    Turret* turret = live->CurrentTurret();
+    if (turret != nullptr && turret->HaveUnlock()) return turret;
+  }
+  return nullptr;
+}
+
+int UpgradeManager::CountFreePoint(TurretType turretType) const {
+  int count = 0;
+  for (const engine::Ref<TurretPoint>& point : _points) {
+    const TurretPoint* live = point.Get();
+    if (live != nullptr && live->CurrentType() == turretType && live->HaveFree()) ++count;
+  }
+  return count;
+}
+
+int UpgradeManager::MaxLevelTurrets(TurretType turretType) {
+  int max = 1;
+  for (const engine::Ref<TurretPoint>& point : _points) {
+    const TurretPoint* live = point.Get();
+    if (live == nullptr || live->CurrentType() != turretType) continue;
+    if (turretType != TurretType::HumanTurret && turretType != TurretType::GunTurret)
+      throw std::out_of_range(fmt::format("turretType: {} is no turret kind", static_cast<int>(turretType)));
+    max += LevelsOf(turretType);
+  }
+  return max;
+}
+
+void UpgradeManager::UpdateCardsData() {
+  if (_cardBuyHero) _cardBuyHero->SetMaxLevel(MaxLevelTurrets(TurretType::HumanTurret));
+  if (_cardBuyGun) _cardBuyGun->SetMaxLevel(MaxLevelTurrets(TurretType::GunTurret));
+}
+
+void UpgradeManager::BuyTurret(TurretType turretType) {
+  switch (turretType) {
+    case TurretType::GunTurret:
+      CardBuyGunOnOnUpgrade();
+      return;
+    case TurretType::HumanTurret:
+      CardBuyHeroOnOnUpgrade();
+      return;
+  }
+  throw std::out_of_range(fmt::format("turretType: {} is no turret kind", static_cast<int>(turretType)));
+}
+
+void UpgradeManager::CardBuyHeroOnOnUpgrade() { BuyTurretOfKind(TurretType::HumanTurret); }
+
+void UpgradeManager::CardBuyGunOnOnUpgrade() { BuyTurretOfKind(TurretType::GunTurret); }
+
+bool UpgradeManager::CanBuyTurret(TurretType turretType) const {
+  return GetNotMaxLevelTurret(turretType) != nullptr || GetFreePoint(turretType) != nullptr;
+}
+
+void UpgradeManager::BuyTurretOfKind(TurretType turretType) {
+  if (Turret* turret = GetNotMaxLevelTurret(turretType)) {
+    turret->UnlockLevel();
+    SaveTrain();
+    return;
+  }
+  TurretPoint* point = GetFreePoint(turretType);
+  if (point == nullptr) return;
+  auto record = std::make_shared<TurretData>(TurretData{.turretType = turretType, .idPoint = point->ID(), .Level = 0});
+  _data.data.push_back(record);
+  Turret& turret = CreateTurret(record);
+  if (engine::GameObject* effect = turret.ParticleBuy()) {
+    effect->SetActive(false);
+    effect->SetActive(true);
+  }
+  UpdateCardsData();
+  SaveTrain();
+}
+
+void UpgradeManager::BuyRailCar() {
+  RailCar& car = CreateRailCar(_levelTrain);
+  car.Buy();
+  _levelTrain += 1;
+  UpdateCardsData();
+  TellCamera();
+  SaveTrain();
+}
+
+void UpgradeManager::TellCamera() const {
+#ifdef UPGRADE_MANAGER_HAS_CAMERA
+  CameraController* camera = _cameraController.Get();
+  TrainController* train = _controller.Get();
+  if (camera != nullptr && train != nullptr) camera->SetCountRail(train->CountRailCar());
+#endif
+}
+
+void UpgradeManager::Listen() {
+  if (_listening) return;
+  _listening = true;
+  if (_carBuyRailCar) {
+    _carBuyRailCar->OnUpgrade.Add(*this, &UpgradeManager::BuyRailCar);
+    _carBuyRailCar->SetPurchaseCheck([this] { return !_railCars.empty() && _controller; });
+  }
+  if (_cardBuyHero) {
+    _cardBuyHero->OnUpgrade.Add(*this, &UpgradeManager::CardBuyHeroOnOnUpgrade);
+    _cardBuyHero->SetPurchaseCheck([this] { return CanBuyTurret(TurretType::HumanTurret); });
+  }
+  if (_cardBuyGun) {
+    _cardBuyGun->OnUpgrade.Add(*this, &UpgradeManager::CardBuyGunOnOnUpgrade);
+    _cardBuyGun->SetPurchaseCheck([this] { return CanBuyTurret(TurretType::GunTurret); });
+  }
+}
+
+void UpgradeManager::StopListening() {
+  if (!_listening) return;
+  _listening = false;
+  if (_carBuyRailCar) {
+    _carBuyRailCar->OnUpgrade.Remove(*this, &UpgradeManager::BuyRailCar);
+    _carBuyRailCar->SetPurchaseCheck({});
+  }
+  if (_cardBuyHero) {
+    _cardBuyHero->OnUpgrade.Remove(*this, &UpgradeManager::CardBuyHeroOnOnUpgrade);
+    _cardBuyHero->SetPurchaseCheck({});
+  }
+  if (_cardBuyGun) {
+    _cardBuyGun->OnUpgrade.Remove(*this, &UpgradeManager::CardBuyGunOnOnUpgrade);
+    _cardBuyGun->SetPurchaseCheck({});
+  }
+}
+
+void UpgradeManager::SaveTrain() const {
+  const std::string text = _data.ToJson();
+  engine::Prefs::Group([&] {
+    engine::Prefs::SetInt(LevelTrainKey, _levelTrain);
+    engine::Prefs::SetString(TurretSaveData::kPrefsKey, text);
+  });
+}
+
+void UpgradeManager::SaveData() {
+  _points.clear();
+  StopListening();
+  SaveTrain();
+}
+
+}  // namespace game

@@ -1,0 +1,359 @@
+// Tests of the upgrade manager: the train rebuilt from its saved make-up (or the defaults), the
+// numbering of turret points across default and bought cars, the bought cars' templates in
+// turn, the turret cards' maxima, the three purchases, the saved keys and their round trip, and
+// the faults it meets sound: an unreadable turret list, records the train cannot hold, a turret
+// card with nothing to build, empty car-template lists.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Templates.h"
+#include "engine/spline/Spline.h"
+#include "game/combat/PoolBullet.h"
+#include "game/combat/Turret.h"
+#include "game/combat/TurretLevel.h"
+#include "game/combat/TurretPoint.h"
+#include "game/economy/CardUpgrade.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/flow/GameAssets.h"
+#include "game/flow/GameEvent.h"
+#include "game/world/RailCar.h"
+#include "game/world/TrainController.h"
+#include "tests/support/TempPrefs.h"
+#include "tests/support/TestWorld.h"
+
+namespace game {
+namespace {
+
+constexpr TurretType kHero = TurretType::HumanTurret;
+constexpr TurretType kGun = TurretType::GunTurret;
+
+// A car whose turret points take these kinds, in order.
+void RegisterCar(const std::string& name, std::vector<TurretType> points) {
+  engine::Templates::Register(name, [name, points]() -> engine::GameObject& {
+    engine::GameObject& root = engine::GameObject::Create(name);
+    auto& car = root.AddComponent<RailCar>();
+    car.SetOffsetZ(-4.5f);
+    for (size_t i = 0; i < points.size(); ++i) {
+      engine::GameObject& mount = engine::GameObject::Create("TurretPoint" + std::to_string(i));
+      mount.transform().SetParent(&root.transform(), false);
+      auto& point = mount.AddComponent<TurretPoint>();
+      point.SetCurrentType(points[i]);
+      car.AddTurretPoint(point);
+    }
+    return root;
+  });
+}
+
+// A turret of the kind with `levels` levels, each a model with a muzzle of its own, sharing one
+// (empty) bullet pool: these turrets never fire.
+void RegisterTurret(const std::string& name, TurretType type, int levels) {
+  engine::Templates::Register(name, [name, type, levels]() -> engine::GameObject& {
+    engine::GameObject& root = engine::GameObject::Create(name);
+    auto& turret = root.AddComponent<Turret>();
+    turret.SetCurrentType(type);
+    auto& pool = root.AddComponent<PoolBullet>();
+    for (int i = 0; i < levels; ++i) {
+      engine::GameObject& model = engine::GameObject::Create("Model" + std::to_string(i));
+      model.transform().SetParent(&root.transform(), false);
+      TurretLevel level;
+      level._model = engine::Ref<engine::GameObject>(&model);
+      level._pointSpawnBullet.emplace_back(&model.transform());
+      level._poolBullet = engine::Ref<PoolBullet>(&pool);
+      turret.AddLevel(std::move(level));
+    }
+    engine::GameObject& buy = engine::GameObject::Create("ParticleBuy");
+    buy.transform().SetParent(&root.transform(), false);
+    buy.SetActive(false);
+    turret.SetParticleBuy(&buy);
+    return root;
+  });
+}
+
+std::shared_ptr<CardUpgrade> MakeCard(const std::string& name, int maxLevel) {
+  auto card = std::make_shared<CardUpgrade>();
+  card->SetName(name);
+  card->ReadFields({{"startCost", 10}, {"multipleCost", 10}, {"maxLevel", maxLevel}});
+  card->OnLoaded();
+  return card;
+}
+
+class UpgradeManagerTest : public engine::testing::TestWorld {
+ protected:
+  UpgradeManagerTest() : prefs("game-upgrades") {
+    GameEvent::ResetForTests();
+    RegisterGameAssets();
+    RegisterCar("UmCarHeroGun", {kHero, kGun});
+    RegisterCar("UmCarHero", {kHero});
+    RegisterCar("UmCarGunGun", {kGun, kGun});
+    RegisterCar("UmCarNone", {});
+    RegisterTurret("UmHero", kHero, 3);
+    RegisterTurret("UmGun", kGun, 3);
+    engine::GameObject& railObject = engine::GameObject::Create("Rail");
+    rail = &railObject.AddComponent<engine::Spline>();
+    rail->AddNode({0, 0, 0}, {0, 0, 10});
+    rail->AddNode({0, 0, 80}, {0, 0, 90});
+    engine::GameObject& go = engine::GameObject::Create("UpgradeManager");
+    go.SetActive(false);
+    manager = &go.AddComponent<UpgradeManager>();
+    manager->SetDefaultCars({engine::TemplateRef("UmCarHeroGun"), engine::TemplateRef("UmCarHero")});
+    manager->SetDefaultTurret({{kHero, 0, 0}, {kGun, 1, 0}});
+    manager->SetRailCars({engine::TemplateRef("UmCarGunGun")});
+    manager->SetHeroTurret(engine::TemplateRef("UmHero"));
+    manager->SetGunTurret(engine::TemplateRef("UmGun"));
+    manager->SetCardBuyHero(hero);
+    manager->SetCardBuyGun(gun);
+    manager->SetCarBuyRailCar(railCar);
+    go.SetActive(true);
+  }
+  ~UpgradeManagerTest() override {
+    world.reset();
+    GameEvent::ResetForTests();
+  }
+
+  // A new train on the rail, handed to the manager, as each lobby entry does.
+  TrainController& NewTrain() {
+    engine::GameObject& go = engine::GameObject::Create("Train");
+    auto& train = go.AddComponent<TrainController>();
+    train.SetSpline(rail, 60, 70);
+    manager->Init(train);
+    return train;
+  }
+  // Numbers of the points of the car, in the car's order.
+  static std::vector<int> Ids(const RailCar& car) {
+    std::vector<int> ids;
+    for (const auto& point : car.Points()) ids.push_back(point->ID());
+    return ids;
+  }
+  // Kind and level of the turret on each point ("-" for none).
+  std::string Turrets() const {
+    std::string out;
+    for (const auto& point : manager->Points()) {
+      const Turret* turret = point->CurrentTurret();
+      out += turret == nullptr ? "-" : (turret->CurrentType() == kHero ? "H" : "G") + std::to_string(turret->Level());
+      out += ' ';
+    }
+    return out;
+  }
+  static std::string Saved() { return engine::Prefs::GetString("JV_TurretsData", "(none)"); }
+
+  engine::testing::TempPrefs prefs;
+  engine::Spline* rail = nullptr;
+  UpgradeManager* manager = nullptr;
+  std::shared_ptr<CardUpgrade> hero = MakeCard("CardBuyHero", 1);
+  std::shared_ptr<CardUpgrade> gun = MakeCard("CardBuyGun", 1);
+  std::shared_ptr<CardUpgrade> railCar = MakeCard("CardBuyRailCar", 5);
+};
+
+TEST_F(UpgradeManagerTest, FreshInstallRidesTheDefaultTrainAndTheFirstSaveWritesTheDefaults) {
+  TrainController& train = NewTrain();
+  manager->LoadData();
+  ASSERT_EQ(train.CountRailCar(), 2);
+  EXPECT_EQ(train.Cars()[0]->gameObject().Name(), "DefaultCar");
+  EXPECT_EQ(train.Cars()[1]->gameObject().Name(), "DefaultCar");
+  EXPECT_EQ(Turrets(), "H0 G0 - ");
+  EXPECT_EQ(manager->CountTurrets(), 2);
+  manager->SaveData();
+  EXPECT_EQ(Saved(), R"({"data":[{"turretType":0,"idPoint":0,"Level":0},{"turretType":1,"idPoint":1,"Level":0}]})");
+  EXPECT_EQ(engine::Prefs::GetInt("JV_LevelTrain", -1), 0);
+  EXPECT_TRUE(manager->Points().empty());
+}
+
+TEST_F(UpgradeManagerTest, PointsAreNumberedAcrossDefaultThenBoughtCarsTheSameOnEveryTrain) {
+  engine::Prefs::SetInt("JV_LevelTrain", 1);
+  for (int run = 0; run < 2; ++run) {
+    TrainController& train = NewTrain();
+    manager->LoadData();
+    ASSERT_EQ(train.CountRailCar(), 3) << "run " << run;
+    EXPECT_EQ(Ids(*train.Cars()[0]), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Ids(*train.Cars()[1]), (std::vector<int>{2}));
+    EXPECT_EQ(Ids(*train.Cars()[2]), (std::vector<int>{3, 4}));
+    EXPECT_EQ(train.Cars()[2]->gameObject().Name(), "RailCar_0");
+    manager->SaveData();
+    engine::Destroy(train.gameObject());
+  }
+}
+
+TEST_F(UpgradeManagerTest, BoughtCarsTakeTheTemplatesInTurn) {
+  manager->SetRailCars({engine::TemplateRef("UmCarHero"), engine::TemplateRef("UmCarGunGun")});
+  engine::Prefs::SetInt("JV_LevelTrain", 2);
+  TrainController& train = NewTrain();
+  manager->LoadData();
+  railCar->SetLevel(3);
+  railCar->Upgrade();
+  ASSERT_EQ(train.CountRailCar(), 5);
+  std::vector<size_t> points;
+  for (int i = 2; i < 5; ++i) points.push_back(train.Cars()[static_cast<size_t>(i)]->Points().size());
+  EXPECT_EQ(points, (std::vector<size_t>{1, 2, 1})) << "templates 0, 1, 0";
+  EXPECT_EQ(train.Cars()[4]->gameObject().Name(), "RailCar_2");
+}
+
+// The turret card's maximum: 1 + the turret's levels for each point of its kind.
+struct MaximumCase {
+  std::string name;
+  std::vector<std::string> defaultCars;
+  int heroMax, gunMax;
+};
+void PrintTo(const MaximumCase& c, std::ostream* os) { *os << c.name; }
+
+class CardMaximumTest : public UpgradeManagerTest, public ::testing::WithParamInterface<MaximumCase> {};
+
+TEST_P(CardMaximumTest, TurretCardsReachTheirMaximumWhenEveryPointIsAtItsTop) {
+  std::vector<engine::TemplateRef> cars;
+  for (const std::string& car : GetParam().defaultCars) cars.emplace_back(car);
+  manager->SetDefaultCars(cars);
+  manager->SetDefaultTurret({});
+  NewTrain();
+  manager->LoadData();
+  EXPECT_EQ(hero->MaxLevel(), GetParam().heroMax);
+  EXPECT_EQ(gun->MaxLevel(), GetParam().gunMax);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maxima, CardMaximumTest,
+    ::testing::Values(
+        MaximumCase{"ThreeHeroPointsOfThreeLevelsGiveTen", {"UmCarHeroGun", "UmCarHero", "UmCarHero"}, 10, 4},
+        MaximumCase{"NoPointOfAKindLeavesItsCardAtOne", {"UmCarGunGun"}, 1, 7},
+        MaximumCase{"ACarWithoutPointsAddsNothing", {"UmCarNone", "UmCarHero"}, 4, 1}),
+    [](const ::testing::TestParamInfo<MaximumCase>& info) { return info.param.name; });
+
+TEST_F(UpgradeManagerTest, HeroPurchaseRaisesTheFirstTurretBelowItsTopBeforeBuildingANewOne) {
+  TrainController& train = NewTrain();
+  manager->LoadData();
+  ASSERT_EQ(Turrets(), "H0 G0 - ");
+  const int maxBefore = hero->MaxLevel();
+  hero->Upgrade();
+  EXPECT_EQ(Turrets(), "H1 G0 - ") << "upgraded although point 2 is free";
+  EXPECT_EQ(hero->MaxLevel(), maxBefore);
+  hero->Upgrade();
+  hero->Upgrade();
+  EXPECT_EQ(Turrets(), "H2 G0 H0 ") << "the top one stays, a new one stands on the free point";
+  EXPECT_TRUE(train.Cars()[1]->Points()[0]->CurrentTurret()->ParticleBuy()->ActiveSelf());
+  EXPECT_EQ(Saved(), R"({"data":[{"turretType":0,"idPoint":0,"Level":2},{"turretType":1,"idPoint":1,"Level":0},)"
+                     R"({"turretType":0,"idPoint":2,"Level":0}]})")
+      << "each purchase saves the train";
+}
+
+TEST_F(UpgradeManagerTest, RailCarPurchaseAddsACarBehindWithTheNextPointsAndRaisesTheMaxima) {
+  TrainController& train = NewTrain();
+  manager->LoadData();
+  ASSERT_EQ(gun->MaxLevel(), 4);
+  railCar->Upgrade();
+  EXPECT_EQ(manager->LevelTrain(), 1);
+  ASSERT_EQ(train.CountRailCar(), 3);
+  EXPECT_EQ(Ids(*train.Cars()[2]), (std::vector<int>{3, 4}));
+  EXPECT_EQ(gun->MaxLevel(), 10);
+  EXPECT_EQ(engine::Prefs::GetInt("JV_LevelTrain", 0), 1);
+  gun->Upgrade();  // raises the gun on point 1
+  gun->Upgrade();
+  gun->Upgrade();  // point 1 is at its top: a new gun on point 3 of the bought car
+  EXPECT_EQ(Turrets(), "H0 G2 - G0 - ");
+}
+
+TEST_F(UpgradeManagerTest, SavedTrainRebuildsTheSame) {
+  NewTrain();
+  manager->LoadData();
+  railCar->Upgrade();
+  gun->Upgrade();
+  for (int i = 0; i < 3; ++i) hero->Upgrade();
+  const std::string before = Turrets();
+  manager->SaveData();
+  const std::string saved = Saved();
+
+  TrainController& again = NewTrain();
+  manager->LoadData();
+  EXPECT_EQ(again.CountRailCar(), 3);
+  EXPECT_EQ(Turrets(), before);
+  manager->SaveData();
+  EXPECT_EQ(Saved(), saved);
+  EXPECT_EQ(engine::Prefs::GetInt("JV_LevelTrain", 0), 1);
+}
+
+TEST_F(UpgradeManagerTest, UnreadableTurretListFallsBackToTheDefaultsWithOneLineNamingTheKey) {
+  engine::Prefs::SetString("JV_TurretsData", "{not json");
+  engine::ScopedLogCapture log;
+  TrainController& train = NewTrain();
+  manager->LoadData();
+  EXPECT_EQ(train.CountRailCar(), 2);
+  EXPECT_EQ(Turrets(), "H0 G0 - ");
+  int lines = 0;
+  for (const auto& entry : log->entries) lines += entry.text.find("JV_TurretsData") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(lines, 1);
+  hero->Upgrade();
+  EXPECT_EQ(Saved(), R"({"data":[{"turretType":0,"idPoint":0,"Level":1},{"turretType":1,"idPoint":1,"Level":0}]})")
+      << "the next save replaces the unreadable text";
+}
+
+TEST_F(UpgradeManagerTest, RecordsTheTrainCannotHoldAreSkippedAndKeptWhileTheOthersStand) {
+  const std::string text = R"({"data":[{"turretType":0,"idPoint":7,"Level":0},{"turretType":1,"idPoint":1,"Level":1},)"
+                           R"({"turretType":1,"idPoint":1,"Level":0},{"turretType":0,"idPoint":2,"Level":9}]})";
+  engine::Prefs::SetString("JV_TurretsData", text);
+  engine::ScopedLogCapture log;
+  NewTrain();
+  manager->LoadData();
+  EXPECT_EQ(Turrets(), "- G1 - ");
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "record 0"));
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "record 2"));
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "record 3"));
+  manager->SaveData();
+  EXPECT_EQ(Saved(), text) << "nothing of the save is lost";
+}
+
+TEST_F(UpgradeManagerTest, TurretCardWithNothingToBuildRefusesItsPurchase) {
+  manager->SetDefaultTurret({{kHero, 0, 2}, {kHero, 2, 2}, {kGun, 1, 0}});
+  NewTrain();
+  manager->LoadData();
+  EXPECT_FALSE(hero->CanFulfilPurchase()) << "both hero points hold top-level turrets";
+  EXPECT_TRUE(gun->CanFulfilPurchase());
+  EXPECT_TRUE(railCar->CanFulfilPurchase());
+  railCar->Upgrade();
+  EXPECT_FALSE(hero->CanFulfilPurchase()) << "a bought car of gun points brings no hero point";
+  manager->SaveData();
+  EXPECT_TRUE(hero->CanFulfilPurchase()) << "a manager that stopped listening refuses nothing";
+}
+
+TEST_F(UpgradeManagerTest, EmptyCarTemplateListsAreClearErrors) {
+  manager->SetDefaultCars({});
+  TrainController& train = NewTrain();
+  EXPECT_THROW(manager->LoadData(), std::logic_error);
+  EXPECT_EQ(train.CountRailCar(), 0);
+  EXPECT_TRUE(hero->OnUpgrade.Empty()) << "nothing listens after a refused load";
+
+  manager->SetDefaultCars({engine::TemplateRef("UmCarHero")});
+  manager->SetRailCars({});
+  manager->LoadData();
+  EXPECT_FALSE(railCar->CanFulfilPurchase()) << "no car to buy";
+  EXPECT_THROW(manager->CreateRailCar(0), std::logic_error);
+}
+
+TEST_F(UpgradeManagerTest, BoughtCarCountNoPurchasesReachIsCappedWithALogLine) {
+  engine::Prefs::SetInt("JV_LevelTrain", 1'000'000);
+  engine::ScopedLogCapture log;
+  TrainController& train = NewTrain();
+  manager->LoadData();
+  EXPECT_EQ(train.CountRailCar(), 2 + 4) << "the rail-car card's maximum of 5 buys four cars";
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "JV_LevelTrain"));
+}
+
+TEST_F(UpgradeManagerTest, BuyTurretNamesTheKindItRejects) {
+  NewTrain();
+  manager->LoadData();
+  manager->BuyTurret(kGun);
+  EXPECT_EQ(Turrets(), "H0 G1 - ");
+  try {
+    manager->BuyTurret(static_cast<TurretType>(5));
+    FAIL() << "no error for kind 5";
+  } catch (const std::out_of_range& e) {
+    EXPECT_NE(std::string(e.what()).find("turretType"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace game
