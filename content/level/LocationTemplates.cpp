@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "content/level/Layers.h"
+#include "content/level/RailTrack.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
@@ -165,6 +166,7 @@ GameObject& BuildLocation(const LocationLook& look) {
   auto& rail = railObject.AddComponent<engine::Spline>();
   location.SetSpline(&rail);
   location.UpdateListTiles();
+  LayTrack(rail);
 
   for (int i = 0; i < look.tiles; ++i) {
     SpawnPoints(look, *tiles[static_cast<std::size_t>(i)].first, rail, tiles[static_cast<std::size_t>(i)].second);

@@ -3,6 +3,7 @@
 // engine/render, engine/physics, engine/feedback. Main thread only.
 #include "content/level/TrainTemplates.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "engine/render/Primitives.h"
 #include "game/combat/ParticleController.h"
 #include "game/combat/TurretPoint.h"
+#include "game/combat/TurretType.h"
 #include "game/world/RailCar.h"
 #include "game/world/RailExplosion.h"
 #include "game/world/TrainController.h"
@@ -99,7 +101,11 @@ GameObject& Burst(const std::string& name, engine::Transform& parent, const glm:
   return go;
 }
 
-game::RailCar& BuildCar(const std::string& name, float offsetZ, const CarLook& look, bool lead) {
+// The kinds of the two roof mounts, front first. Saved turret records name points by number, so
+// changing these changes what saved trains mean.
+using Mounts = std::array<game::TurretType, 2>;
+
+game::RailCar& BuildCar(const std::string& name, float offsetZ, const CarLook& look, bool lead, const Mounts& mounts) {
   GameObject& root = GameObject::Create(name);
   root.SetLayer(kLayerTrain);
   engine::Transform& t = root.transform();
@@ -138,18 +144,24 @@ game::RailCar& BuildCar(const std::string& name, float offsetZ, const CarLook& l
   explosion.SetEffectExplosion(
       &Burst("EffectExplosion", t, {0.0f, 1.0f, 0.0f}, Color{1.0f, 0.45f, 0.1f, 1.0f}, 40, 8.0f));
 
-  // Two mounts on the roof, one over each half of the car.
+  // Two mounts on the roof, one over each half of the car (the lead car's cab takes the back
+  // half, so its rear mount sits on the cab).
   for (int i = 0; i < 2; ++i) {
     GameObject& mount = GameObject::Create("TurretPoint" + std::to_string(i));
     mount.SetLayer(kLayerTrain);
     mount.transform().SetParent(&t, false);
-    mount.transform().SetLocalPosition({0.0f, 1.6f, i == 0 ? 1.0f : -1.0f});
-    car.AddTurretPoint(mount.AddComponent<game::TurretPoint>());
+    const float height = lead && i == 1 ? 2.2f : 1.6f;
+    mount.transform().SetLocalPosition({0.0f, height, i == 0 ? 1.0f : -1.1f});
+    auto& point = mount.AddComponent<game::TurretPoint>();
+    point.SetCurrentType(mounts[static_cast<size_t>(i)]);
+    car.AddTurretPoint(point);
   }
 
   GameObject& follow = GameObject::Create("PointFollowCamera");
   follow.transform().SetParent(&t, false);
-  follow.transform().SetLocalPosition({0.0f, 7.0f, -9.0f});
+  // On the car's floor: the virtual cameras' offsets give the height, and the camera controller
+  // moves the point along the car as the train grows.
+  follow.transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
   car.SetPointFollowCamera(&follow.transform());
 
   // Bought: the body blinks and a burst of sparks goes up.
@@ -170,12 +182,14 @@ void RegisterTrainTemplates() {
     return root;
   });
   engine::Templates::Register("RailCarLead", []() -> GameObject& {
-    return BuildCar("RailCarLead", 0.0f, {Color{0.75f, 0.2f, 0.15f, 1.0f}, Color{0.3f, 0.3f, 0.32f, 1.0f}}, true)
+    return BuildCar("RailCarLead", 0.0f, {Color{0.75f, 0.2f, 0.15f, 1.0f}, Color{0.3f, 0.3f, 0.32f, 1.0f}}, true,
+                    {game::TurretType::HumanTurret, game::TurretType::GunTurret})
         .gameObject();
   });
   engine::Templates::Register("RailCarTrailing", []() -> GameObject& {
     return BuildCar("RailCarTrailing", kTrailingOffsetZ,
-                    {Color{0.2f, 0.4f, 0.7f, 1.0f}, Color{0.3f, 0.3f, 0.32f, 1.0f}}, false)
+                    {Color{0.2f, 0.4f, 0.7f, 1.0f}, Color{0.3f, 0.3f, 0.32f, 1.0f}}, false,
+                    {game::TurretType::GunTurret, game::TurretType::HumanTurret})
         .gameObject();
   });
 }
