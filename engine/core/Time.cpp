@@ -20,7 +20,9 @@ int TimeState::BeginFrame(float unscaledSeconds) {
   unscaledTime += unscaledSeconds;
   deltaTime = unscaledSeconds * timeScale;
   time += deltaTime;
-  smoothDeltaTime = frameCount == 1 ? deltaTime : smoothDeltaTime + (deltaTime - smoothDeltaTime) * 0.2f;
+  // Clamped after filtering: a time scale above 1 makes deltaTime itself exceed the maximum.
+  smoothDeltaTime =
+      std::min(frameCount == 1 ? deltaTime : smoothDeltaTime + (deltaTime - smoothDeltaTime) * 0.2f, maximumDeltaTime);
   fixedAccumulator += deltaTime;
   int steps = 0;
   // A small epsilon keeps a frame of exactly N fixed steps from losing one to rounding.

@@ -39,6 +39,31 @@ TEST(TimeStateTest, SmoothedFrameTimeFollowsTheDocumentedFilter) {
   EXPECT_NEAR(t.time, 0.14, 1e-6);
 }
 
+TEST(TimeStateTest, SmoothedFrameTimeIsClampedToTheMaximumAtEveryTimeScale) {
+  struct Case {
+    float frame;
+    float scale;
+    float smoothAfterFourFrames;
+  };
+  const float max = TimeState().maximumDeltaTime;
+  const std::vector<Case> cases = {
+      {1.0f, 1, max},         // the frame itself is clamped
+      {0.25f, 2, max},        // half a second of game time per frame
+      {0.1f, 10, max},        // a second of game time per frame
+      {0.05f, 2, 0.1f},       // under the maximum the filter is untouched
+      {1.0f, 0.5f, max / 2},  // slowed down: below the maximum
+  };
+  for (const auto& c : cases) {
+    TimeState t;
+    t.timeScale = c.scale;
+    for (int i = 0; i < 4; ++i) {
+      t.BeginFrame(c.frame);
+      EXPECT_LE(t.smoothDeltaTime, t.maximumDeltaTime) << "frame " << c.frame << " scale " << c.scale;
+    }
+    EXPECT_FLOAT_EQ(t.smoothDeltaTime, c.smoothAfterFourFrames) << "frame " << c.frame << " scale " << c.scale;
+  }
+}
+
 TEST(RandomTest, SeededSequencesRepeatAndRangesKeepTheirEnds) {
   RandomSource a(42), b(42), c(43);
   std::vector<uint32_t> sa, sb, sc;
