@@ -17,10 +17,7 @@
 #include "game/combat/Turret.h"
 #include "game/combat/TurretPoint.h"
 #include "game/economy/CardUpgrade.h"
-#if __has_include("game/world/CameraController.h")
-#include "game/world/CameraController.h"
-#define UPGRADE_MANAGER_HAS_CAMERA 1
-#endif
+#include "game/flow/CameraController.h"
 #include "game/world/RailCar.h"
 #include "game/world/TrainController.h"
 
@@ -41,11 +38,9 @@ const char* KindName(TurretType type) {
 
 void UpgradeManager::Init(TrainController& controller) { _controller = engine::Ref<TrainController>(&controller); }
 
-#ifdef UPGRADE_MANAGER_HAS_CAMERA
 void UpgradeManager::SetCameraController(CameraController* controller) {
   _cameraController = engine::Ref<CameraController>(controller);
 }
-#endif
 
 void UpgradeManager::OnDestroy() { StopListening(); }
 
@@ -278,11 +273,9 @@ void UpgradeManager::BuyRailCar() {
 }
 
 void UpgradeManager::TellCamera() const {
-#ifdef UPGRADE_MANAGER_HAS_CAMERA
   CameraController* camera = _cameraController.Get();
   TrainController* train = _controller.Get();
   if (camera != nullptr && train != nullptr) camera->SetCountRail(train->CountRailCar());
-#endif
 }
 
 void UpgradeManager::Listen() {

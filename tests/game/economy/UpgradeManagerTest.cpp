@@ -22,6 +22,7 @@
 #include "game/combat/TurretPoint.h"
 #include "game/economy/CardUpgrade.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/flow/CameraController.h"
 #include "game/flow/GameAssets.h"
 #include "game/flow/GameEvent.h"
 #include "game/world/RailCar.h"
@@ -242,10 +243,18 @@ TEST_F(UpgradeManagerTest, HeroPurchaseRaisesTheFirstTurretBelowItsTopBeforeBuil
 }
 
 TEST_F(UpgradeManagerTest, RailCarPurchaseAddsACarBehindWithTheNextPointsAndRaisesTheMaxima) {
+  engine::GameObject& cameras = engine::GameObject::Create("Cameras");
+  cameras.SetActive(false);
+  auto& camera = cameras.AddComponent<CameraController>();
+  camera.SetMaxDistanceRail(10);
+  cameras.SetActive(true);
+  manager->SetCameraController(&camera);
   TrainController& train = NewTrain();
   manager->LoadData();
   ASSERT_EQ(gun->MaxLevel(), 4);
+  EXPECT_FLOAT_EQ(camera.CurrentPositionFollow(), 0.2f) << "the camera learns the built train's length";
   railCar->Upgrade();
+  EXPECT_FLOAT_EQ(camera.CurrentPositionFollow(), 0.3f) << "and every bought car";
   EXPECT_EQ(manager->LevelTrain(), 1);
   ASSERT_EQ(train.CountRailCar(), 3);
   EXPECT_EQ(Ids(*train.Cars()[2]), (std::vector<int>{3, 4}));
