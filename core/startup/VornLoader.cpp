@@ -137,7 +137,8 @@ void VornLoader::SaveSelfTest() {
 
 engine::Task<> VornLoader::RunAfterAnalytics() {
   co_await engine::SwitchToMainThread();
-  RunGuarded(AfterAnalyticsInitializeFuncList);
+  // A copy, as for the other lists: an action may register another while the walk runs.
+  RunGuarded(ActionList(AfterAnalyticsInitializeFuncList));
   co_await engine::DelayFrame(1);
   SetState(VornLoaderState::LoadingDebugUi);
 }

@@ -2,6 +2,7 @@
 // the packet step, the hand-over and the clean-up of the splash.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -131,6 +132,44 @@ TEST_F(VornLoaderTest, AfterAnalyticsActionsRunWithTheSaveTest) {
   testing::BootFramework();
   StepUntilSplashGone();
   EXPECT_EQ(saved, 1);
+}
+
+TEST_F(VornLoaderTest, AnActionThatRegistersMoreDuringTheWalkRunsOnceAndTheNewOnesWait) {
+  // Enough appends to move a list's storage while it is being walked.
+  constexpr int kAppended = 64;
+  struct ListCase {
+    const char* name;
+    VornLoader::ActionList& (*list)();
+  };
+  static const ListCase lists[] = {
+      {"after-analytics", []() -> VornLoader::ActionList& { return VornLoader::AfterAnalyticsInitializeFuncList; }},
+      {"first-priority",
+       []() -> VornLoader::ActionList& { return *VornLoader::SystemsInitializeFuncListFirstPriority; }},
+      {"normal", []() -> VornLoader::ActionList& { return *VornLoader::SystemsInitializeFuncList; }},
+      {"last-priority", []() -> VornLoader::ActionList& { return *VornLoader::SystemsInitializeFuncListLastPriority; }},
+      {"in-game", []() -> VornLoader::ActionList& { return VornLoader::SystemsInitializeFuncListInGameSystems; }},
+  };
+  std::map<std::string, int> originalRuns;
+  std::map<std::string, int> nextRuns;
+  std::map<std::string, int> appendedRuns;
+  for (const ListCase& c : lists) {
+    c.list().push_back([&, c] {
+      ++originalRuns[c.name];
+      for (int i = 0; i < kAppended; ++i) c.list().push_back([&, c] { ++appendedRuns[c.name]; });
+    });
+    // Walked after the list has grown under the walk.
+    c.list().push_back([&, c] { ++nextRuns[c.name]; });
+  }
+  testing::BootFramework();
+  StepUntilSplashGone();
+  EXPECT_FALSE(SplashOpen());
+  for (const ListCase& c : lists) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(originalRuns[c.name], 1);
+    EXPECT_EQ(nextRuns[c.name], 1);
+    EXPECT_EQ(appendedRuns[c.name], 0);
+  }
+  EXPECT_EQ(VornLoader::AfterAnalyticsInitializeFuncList.size(), 2u + kAppended);
 }
 
 TEST_F(VornLoaderTest, TheStartGameDelegateHoldsTheSplashUntilItCallsBack) {
