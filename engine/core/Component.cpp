@@ -22,7 +22,7 @@ void Component::StopCoroutine(const Coroutine& routine) { World::Current().Routi
 void Component::StopAllCoroutines() { World::Current().Routines().StopAll(*this); }
 
 void Behaviour::SetEnabled(bool value) {
-  if (_enabled == value) return;
+  if (_enabled == value || (value && (_destroyQueued || _gameObject->_destroyQueued))) return;
   _enabled = value;
   World::Current().OnEnabledChanged(*this);
 }

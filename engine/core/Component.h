@@ -86,15 +86,17 @@ class Component : public Object {
   bool _awoken = false;
   bool _started = false;
   bool _enableDelivered = false;  // OnEnable ran and OnDisable has not yet
-  bool _destroyQueued = false;
-  int _updateSlot = -1;  // index in the world's update list, -1 when absent
+  bool _destroyQueued = false;    // its own destroy has begun
+  bool _batchPending = false;     // added in the current hook batch, whose end runs its hooks
+  int _updateSlot = -1;           // index in the world's update list, -1 when absent
 };
 
 // A component that can be enabled and disabled; disabled behaviours get no per-frame hooks.
 class Behaviour : public Component {
  public:
   [[nodiscard]] bool Enabled() const { return _enabled; }
-  // Switching runs OnEnable/OnDisable at once when the object is active.
+  // Switching runs OnEnable/OnDisable at once when the object is active. Enabling a
+  // behaviour, or one on an object, whose destroy has begun does nothing.
   void SetEnabled(bool value);
   [[nodiscard]] bool IsEnabledSelf() const override { return _enabled; }
 

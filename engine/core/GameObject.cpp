@@ -35,7 +35,7 @@ Scene GameObject::scene() const {
 }
 
 void GameObject::SetActive(bool value) {
-  if (_activeSelf == value) return;
+  if (_activeSelf == value || (value && _destroyQueued)) return;
   _activeSelf = value;
   World::Current().OnActiveChanged(*this);
 }
@@ -51,6 +51,12 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c._gameObject = this;
   c.SetName(Name());
   _components.push_back(std::move(component));
+  if (_destroyQueued) {
+    // No new life on a dying object (see AddComponent): handed back already destroyed.
+    c._destroyQueued = true;
+    c.MarkDestroyed();
+    return;
+  }
   World::Current().OnComponentAdded(c);
 }
 

@@ -40,6 +40,7 @@ class GameObject : public Object {
   [[nodiscard]] bool ActiveSelf() const { return _activeSelf; }
   [[nodiscard]] bool ActiveInHierarchy() const { return _activeInHierarchy; }
   // Activates or deactivates the object; hooks of the affected subtree run before it returns.
+  // Activating an object whose destroy has begun does nothing.
   void SetActive(bool value);
 
   [[nodiscard]] const std::string& Tag() const { return _tag; }
@@ -52,6 +53,9 @@ class GameObject : public Object {
   void SetHideFlags(HideFlags flags) { _hideFlags = flags; }
 
   // Adds a component; on an active object its Awake and OnEnable run before this returns.
+  // An object whose destroy has begun takes no new life: adding on it does nothing, and the
+  // component handed back is already destroyed (its handles test false, lookups skip it, no
+  // hook runs; its memory lasts until the end of the frame, like any destroyed object's).
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
@@ -96,6 +100,7 @@ class GameObject : public Object {
   friend class World;
   friend class Transform;
   friend class Component;
+  friend class Behaviour;
   friend class SceneManagerImpl;
   GameObject(std::string name, std::unique_ptr<Transform> transform);
   static GameObject& Adopt(std::unique_ptr<GameObject> object);
@@ -113,8 +118,9 @@ class GameObject : public Object {
   HideFlags _hideFlags = HideFlags::None;
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
-  bool _destroyQueued = false;
-  int _sceneHandle = 0;  // meaningful on roots; children follow their root
+  bool _destroyQueued = false;  // its destroy has begun
+  bool _batchPending = false;   // built in the current hook batch, whose end runs its hooks
+  int _sceneHandle = 0;         // meaningful on roots; children follow their root
 };
 
 }  // namespace engine

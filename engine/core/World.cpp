@@ -181,12 +181,18 @@ void World::Unregister(Component& c) {
   _updateListDirty = true;
 }
 
+bool World::CanComeToLife(const Component& c) {
+  // An object or component whose destroy has begun takes no new life: enabling, activating or
+  // adding on it does nothing, so its last hooks stay disable (when enabled), then destroy.
+  return c.IsAlive() && !c._destroyQueued && !c._gameObject->_destroyQueued && c._gameObject->ActiveInHierarchy();
+}
+
 void World::Activate(Component& c) {
-  if (!c.IsAlive() || !c._gameObject->ActiveInHierarchy()) return;
+  if (!CanComeToLife(c)) return;
   if (!c._awoken) {
     c._awoken = true;
     CallGuarded(c, &Component::Awake);
-    if (!c.IsAlive() || !c._gameObject->ActiveInHierarchy()) return;
+    if (!CanComeToLife(c)) return;
   }
   if (c.IsEnabledSelf() && !c._enableDelivered) {
     c._enableDelivered = true;
@@ -210,14 +216,15 @@ void World::ApplyHierarchyActivity(GameObject& root) {
     const Transform* parent = go->transform().Parent();
     go->_activeInHierarchy = go->_activeSelf && (parent == nullptr || parent->gameObject()._activeInHierarchy);
   }
-  if (InBatch()) return;
   for (GameObject* go : subtree) {
-    if (!go->IsAlive()) continue;
+    // Objects built in the current batch get their hooks when it ends; the others, which
+    // existed before it, switch at once as outside a batch.
+    if (!go->IsAlive() || go->_batchPending) continue;
     if (!go->_activeInHierarchy) _routines->StopAllOf(*go);
     // Index walk: hooks may add components to the object.
     for (size_t i = 0; i < go->_components.size(); ++i) {
       Component& c = *go->_components[i];
-      if (!c.IsAlive()) continue;
+      if (!c.IsAlive() || c._batchPending) continue;
       if (go->_activeInHierarchy && go->IsAlive())
         Activate(c);
       else
@@ -229,7 +236,7 @@ void World::ApplyHierarchyActivity(GameObject& root) {
 void World::OnActiveChanged(GameObject& object) { ApplyHierarchyActivity(object); }
 
 void World::OnEnabledChanged(Component& c) {
-  if (InBatch() || !c.IsAlive()) return;
+  if (!c.IsAlive() || c._batchPending || c._gameObject->_batchPending) return;
   if (c.IsEnabledSelf())
     Activate(c);
   else
@@ -238,6 +245,7 @@ void World::OnEnabledChanged(Component& c) {
 
 void World::OnComponentAdded(Component& c) {
   if (InBatch()) {
+    c._batchPending = true;
     _batchComponents.push_back(&c);
     return;
   }
@@ -248,7 +256,10 @@ GameObject& World::AdoptObject(std::unique_ptr<GameObject> object) {
   GameObject& go = *object;
   _objects.push_back(std::move(object));
   _scenes->AddRoot(go.transform(), _scenes->TargetHandle());
-  if (InBatch()) _batchObjects.push_back(&go);
+  if (InBatch()) {
+    go._batchPending = true;
+    _batchObjects.push_back(&go);
+  }
   return go;
 }
 
@@ -261,6 +272,8 @@ void World::EndBatch() {
   objects.swap(_batchObjects);
   std::vector<Component*> components;
   components.swap(_batchComponents);
+  for (GameObject* go : objects) go->_batchPending = false;
+  for (Component* c : components) c->_batchPending = false;
   std::unordered_set<GameObject*> inBatch(objects.begin(), objects.end());
   // Components added to objects that existed before the batch: their objects join the walk.
   for (Component* c : components) inBatch.insert(c->_gameObject);
@@ -316,28 +329,48 @@ void World::RunDeferredDestroys() {
   std::erase_if(_pendingDestroys, [](const PendingDestroy& p) { return p.object == nullptr; });
 }
 
+void World::CollectJoining(GameObject& root, std::vector<GameObject*>& out) {
+  // A dying object is not walked again: its own destroy (this one or one in progress) has it.
+  if (root._destroyQueued) return;
+  out.push_back(&root);
+  for (Transform* child : root.transform()._children) CollectJoining(child->gameObject(), out);
+}
+
 void World::DestroyImmediate(GameObject& object) {
   if (!object.IsAlive() || object._destroyQueued) return;
-  std::vector<GameObject*> subtree;
-  CollectSubtree(object, subtree);
-  for (GameObject* go : subtree) go->_destroyQueued = true;
-  for (GameObject* go : subtree) {
-    _routines->StopAllOf(*go);
-    for (size_t i = 0; i < go->_components.size(); ++i) Deactivate(*go->_components[i]);
-  }
-  for (GameObject* go : subtree)
-    for (size_t i = 0; i < go->_components.size(); ++i) {
-      Component& c = *go->_components[i];
-      if (c._awoken && c.IsAlive()) CallGuarded(c, &Component::OnDestroy);
+  // The hooks may parent objects under the dying ones; each round takes in the objects that
+  // joined since the last, so the destroy ends with whatever is a child when it completes.
+  std::vector<GameObject*> dying;
+  std::vector<GameObject*> joining;
+  CollectJoining(object, joining);
+  while (!joining.empty()) {
+    for (GameObject* go : joining) go->_destroyQueued = true;
+    for (GameObject* go : joining) {
+      _routines->StopAllOf(*go);
+      for (size_t i = 0; i < go->_components.size(); ++i) Deactivate(*go->_components[i]);
     }
-  // Detach the subtree from its parent or scene, then end every handle to it.
-  Transform& t = object.transform();
-  if (t._parent != nullptr)
-    std::erase(t._parent->_children, &t);
-  else
-    _scenes->RemoveRoot(t);
-  t._parent = nullptr;
-  for (GameObject* go : subtree) {
+    for (GameObject* go : joining)
+      for (size_t i = 0; i < go->_components.size(); ++i) {
+        Component& c = *go->_components[i];
+        if (c._awoken && c.IsAlive()) CallGuarded(c, &Component::OnDestroy);
+      }
+    dying.insert(dying.end(), joining.begin(), joining.end());
+    joining.clear();
+    for (GameObject* go : dying)
+      for (Transform* child : go->transform()._children) CollectJoining(child->gameObject(), joining);
+  }
+  // Detach every dying object whose parent lives on (a hook may have moved one away) or
+  // that is a root, then end every handle.
+  for (GameObject* go : dying) {
+    Transform& t = go->transform();
+    if (t._parent == nullptr) {
+      _scenes->RemoveRoot(t);
+    } else if (!t._parent->gameObject()._destroyQueued) {
+      std::erase(t._parent->_children, &t);
+      t._parent = nullptr;
+    }
+  }
+  for (GameObject* go : dying) {
     for (auto& c : go->_components) c->MarkDestroyed();
     go->MarkDestroyed();
   }

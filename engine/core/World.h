@@ -113,7 +113,8 @@ class World {
   [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
 
   // Hook batches: objects built inside a batch get their creation and enable hooks when the
-  // outermost batch ends, parent before child, components in the order added.
+  // outermost batch ends, parent before child, components in the order added. Objects that
+  // existed before the batch switch (activate, enable, re-parent) with their hooks at once.
   void BeginBatch();
   void EndBatch();
 
@@ -135,6 +136,8 @@ class World {
   template <class Hook>
   void WalkUpdateList(Hook hook);
   void CompactUpdateList();
+  [[nodiscard]] static bool CanComeToLife(const Component& c);
+  static void CollectJoining(GameObject& root, std::vector<GameObject*>& out);
   void Activate(Component& c);
   void Deactivate(Component& c);
   void ApplyHierarchyActivity(GameObject& root);
