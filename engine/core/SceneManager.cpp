@@ -34,6 +34,29 @@ const RegisteredScene& Lookup(const std::string& name) {
 
 const std::string kEmpty;
 
+// Scene notifications and completion callbacks are foreign code called from the middle of a
+// load or unload: one that throws is logged and the operation goes on, as a throwing Update is.
+template <class Raise>
+void NotifyGuarded(Raise&& raise) {
+  try {
+    raise();
+  } catch (...) {
+    Log::Exception(std::current_exception());
+  }
+}
+
+// Destroy hooks may make objects that land in the scene being unloaded; they go with it, so
+// the roots are taken until none is left.
+void DestroyRoots(SceneManagerImpl::SceneData& scene) {
+  World& world = World::Current();
+  while (!scene.roots.empty()) {
+    auto roots = std::move(scene.roots);
+    scene.roots.clear();
+    for (Transform* root : roots)
+      if (root->IsAlive()) world.DestroyImmediate(root->gameObject());
+  }
+}
+
 }  // namespace
 
 // ---- registry ----
@@ -134,19 +157,22 @@ void SceneManagerImpl::ProcessQueued() {
         continue;
       }
       r->operation->_scene = s;
-      r->operation->Complete();
+      NotifyGuarded([&] { r->operation->Complete(); });
     } else {
       if (SceneData* data = FindMutable(r->handle); data != nullptr && data->loaded) Unload(*data);
-      r->operation->Complete();
+      NotifyGuarded([&] { r->operation->Complete(); });
     }
   }
 }
 
 Scene SceneManagerImpl::Build(const std::string& name, LoadSceneMode mode, bool firstOfRun) {
-  const RegisteredScene& reg = Lookup(name);
+  // A copy: the unload hooks and the builder may register scenes.
+  const RegisteredScene reg = Lookup(name);
   if (mode == LoadSceneMode::Single) {
-    for (auto& s : _scenes)
-      if (s->loaded && !s->persistent) Unload(*s);
+    // Index walk over the scenes open when the load began: unload hooks and listeners may
+    // make objects while no scene is active, which appends an implicit scene.
+    for (size_t i = 0, n = _scenes.size(); i < n; ++i)
+      if (_scenes[i]->loaded && !_scenes[i]->persistent) Unload(*_scenes[i]);
   }
   auto data = std::make_unique<SceneData>();
   data->handle = _nextHandle++;
@@ -176,20 +202,17 @@ Scene SceneManagerImpl::Build(const std::string& name, LoadSceneMode mode, bool 
   world.EndBatch();
   Log::Debug(fmt::format("scene '{}' loaded (handle {}, {})", name, scene.handle,
                          mode == LoadSceneMode::Single ? "single" : "additive"));
-  sceneLoaded.Invoke(handle, firstOfRun ? LoadSceneMode::Single : mode);
-  if (becomesActive && !(previousActive == handle)) activeSceneChanged.Invoke(previousActive, handle);
+  NotifyGuarded([&] { sceneLoaded.Invoke(handle, firstOfRun ? LoadSceneMode::Single : mode); });
+  if (becomesActive && !(previousActive == handle))
+    NotifyGuarded([&] { activeSceneChanged.Invoke(previousActive, handle); });
   return handle;
 }
 
 void SceneManagerImpl::Unload(SceneData& scene) {
-  World& world = World::Current();
-  // Taken out first so that each destroy does not search the list again.
-  auto roots = std::move(scene.roots);
-  scene.roots.clear();
-  for (Transform* root : roots)
-    if (root->IsAlive()) world.DestroyImmediate(root->gameObject());
+  DestroyRoots(scene);
   scene.loaded = false;
   Log::Debug(fmt::format("scene '{}' unloaded (handle {})", scene.name, scene.handle));
+  const Scene unloaded(scene.handle);
   if (_active == scene.handle) {
     _active = 0;
     for (auto& s : _scenes)
@@ -197,21 +220,24 @@ void SceneManagerImpl::Unload(SceneData& scene) {
         _active = s->handle;
         break;
       }
-    activeSceneChanged.Invoke(Scene(scene.handle), Scene(_active));
+    const Scene next(_active);
+    NotifyGuarded([&] { activeSceneChanged.Invoke(unloaded, next); });
   }
-  sceneUnloaded.Invoke(Scene(scene.handle));
+  NotifyGuarded([&] { sceneUnloaded.Invoke(unloaded); });
 }
 
 void SceneManagerImpl::UnloadAll() {
-  for (auto& s : _scenes)
-    if (s->loaded) {
-      World& world = World::Current();
-      auto roots = std::move(s->roots);
-      s->roots.clear();
-      for (Transform* root : roots)
-        if (root->IsAlive()) world.DestroyImmediate(root->gameObject());
-      s->loaded = false;
+  // Destroy hooks may make objects in any scene, or in a new implicit one when none is
+  // active: walk by index and go round again until a pass finds no objects left.
+  for (bool found = true; found;) {
+    found = false;
+    for (size_t i = 0; i < _scenes.size(); ++i) {
+      SceneData& scene = *_scenes[i];
+      found = found || !scene.roots.empty();
+      DestroyRoots(scene);
+      scene.loaded = false;
     }
+  }
 }
 
 bool SceneManagerImpl::SetActiveScene(Scene scene) {
@@ -220,7 +246,7 @@ bool SceneManagerImpl::SetActiveScene(Scene scene) {
   if (_active == scene.Handle()) return true;
   Scene previous(_active);
   _active = scene.Handle();
-  activeSceneChanged.Invoke(previous, scene);
+  NotifyGuarded([&] { activeSceneChanged.Invoke(previous, scene); });
   return true;
 }
 

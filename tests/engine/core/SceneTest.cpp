@@ -1,6 +1,8 @@
 // Scene loading: notifications, joined loads, second copies, unloads by name or handle.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,137 @@ TEST_F(SceneTest, FindObjectOfTypeReturnsTheFirstActiveInCreationOrder) {
   a.gameObject().SetActive(false);
   EXPECT_EQ(FindObjectOfType<Marker>()->id, 2);
   EXPECT_EQ(FindObjectOfType<Marker>(true)->id, 1);
+}
+
+// Runs an action from its destroy hook.
+class OnDestroyAction : public Behaviour {
+ public:
+  void OnDestroy() override {
+    if (action) action();
+  }
+  std::function<void()> action;
+};
+
+TEST_F(SceneTest, ASingleLoadSurvivesAListenerThatCreatesAnObjectWhileNoSceneIsActive) {
+  SceneManager::LoadScene("Alpha");
+  // The persistent scene follows Alpha in the scene list, so the walk goes on after Alpha.
+  DontDestroyOnLoad(GameObject::Create("Keeper"));
+  Ref<GameObject> orphan;
+  SceneManager::ActiveSceneChanged().Add([&](Scene, Scene to) {
+    if (!to.IsValid()) orphan = Ref<GameObject>(&GameObject::Create("Orphan"));
+  });
+  events.clear();
+  Scene beta = SceneManager::LoadScene("Beta", LoadSceneMode::Single);
+  EXPECT_EQ(SceneManager::GetActiveScene(), beta);
+  // Made after the old scenes went, the object lives on in the implicit scene beside the new one.
+  ASSERT_TRUE(orphan);
+  EXPECT_TRUE(orphan->scene().IsLoaded());
+  EXPECT_EQ(events, (std::vector<std::string>{"active Alpha->", "unloaded Alpha", "loaded Beta single",
+                                              "active Untitled->Beta"}));
+}
+
+TEST_F(SceneTest, ObjectsMadeByDestroyHooksWhileScenesGoAreDestroyedWithThem) {
+  enum class Ending { AsyncUnload, SingleLoad, ShutdownWithNoActiveScene };
+  struct Case {
+    const char* name;
+    Ending ending;
+  };
+  const std::vector<Case> cases = {
+      {"asynchronous unload", Ending::AsyncUnload},
+      {"single-mode load", Ending::SingleLoad},
+      {"shutdown with no scene active", Ending::ShutdownWithNoActiveScene},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneManager::LoadScene("Alpha");
+    GameObject& host = GameObject::Create("Host");
+    if (c.ending == Ending::ShutdownWithNoActiveScene) DontDestroyOnLoad(host);
+    Ref<GameObject> late;
+    bool lateDestroyed = false;
+    host.AddComponent<OnDestroyAction>().action = [&] {
+      GameObject& made = GameObject::Create("Late");
+      made.AddComponent<OnDestroyAction>().action = [&] { lateDestroyed = true; };
+      late = Ref<GameObject>(&made);
+    };
+    switch (c.ending) {
+      case Ending::AsyncUnload:
+        SceneManager::LoadSceneAsync("Beta");
+        Step();
+        SceneManager::UnloadSceneAsync("Alpha");
+        Step();
+        break;
+      case Ending::SingleLoad:
+        SceneManager::LoadScene("Beta", LoadSceneMode::Single);
+        Step();
+        break;
+      case Ending::ShutdownWithNoActiveScene:
+        SceneManager::UnloadSceneAsync("Alpha");
+        Step();
+        ASSERT_FALSE(SceneManager::GetActiveScene().IsValid());
+        world->Shutdown();
+        break;
+    }
+    EXPECT_TRUE(lateDestroyed);
+    EXPECT_FALSE(late);
+  }
+}
+
+TEST_F(SceneTest, AThrowingNotificationIsLoggedAndTheFramesOtherSceneWorkGoesOn) {
+  enum class Thrower { SceneLoaded, SceneUnloaded, ActiveSceneChanged, Completed };
+  struct Case {
+    const char* name;
+    Thrower thrower;
+  };
+  const std::vector<Case> cases = {
+      {"sceneLoaded", Thrower::SceneLoaded},
+      {"sceneUnloaded", Thrower::SceneUnloaded},
+      {"activeSceneChanged", Thrower::ActiveSceneChanged},
+      {"operation completed", Thrower::Completed},
+  };
+  auto fail = [] { throw std::runtime_error("listener failed"); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneManager::LoadScene("Alpha", LoadSceneMode::Single);
+    ListenerToken token;
+    switch (c.thrower) {
+      case Thrower::SceneLoaded:
+        token = SceneManager::SceneLoaded().Add([&](Scene, LoadSceneMode) { fail(); });
+        break;
+      case Thrower::SceneUnloaded:
+        token = SceneManager::SceneUnloaded().Add([&](Scene) { fail(); });
+        break;
+      case Thrower::ActiveSceneChanged:
+        token = SceneManager::ActiveSceneChanged().Add([&](Scene, Scene) { fail(); });
+        break;
+      case Thrower::Completed:
+        break;
+    }
+    events.clear();
+    ScopedLogCapture capture;
+    auto unload = SceneManager::UnloadSceneAsync("Alpha");
+    auto load = SceneManager::LoadSceneAsync("Beta");
+    if (c.thrower == Thrower::Completed) unload->OnCompleted([&](AsyncOperation&) { fail(); });
+    EXPECT_NO_THROW(Step());
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Beta");
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"active Alpha->", "unloaded Alpha", "loaded Beta additive", "active ->Beta"}));
+    EXPECT_TRUE(capture->Contains(LogLevel::Exception, "listener failed"));
+    SceneManager::SceneLoaded().Remove(token);
+    SceneManager::SceneUnloaded().Remove(token);
+    SceneManager::ActiveSceneChanged().Remove(token);
+  }
+}
+
+TEST_F(SceneTest, AThrowingSceneLoadedListenerDoesNotStopALoadAtOnce) {
+  SceneManager::SceneLoaded().Add([](Scene, LoadSceneMode) { throw std::runtime_error("listener failed"); });
+  ScopedLogCapture capture;
+  Scene alpha;
+  EXPECT_NO_THROW(alpha = SceneManager::LoadScene("Alpha"));
+  EXPECT_EQ(SceneManager::GetActiveScene(), alpha);
+  EXPECT_EQ(events, (std::vector<std::string>{"loaded Alpha single", "active ->Alpha"}));
+  EXPECT_TRUE(capture->Contains(LogLevel::Exception, "listener failed"));
 }
 
 }  // namespace
