@@ -5,14 +5,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <typeinfo>
 
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 namespace engine {
@@ -190,19 +193,27 @@ void ConsoleLogSink::Write(const LogEntry& entry) {
 
 struct FileLogSink::Impl {
   std::ofstream out;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
-FileLogSink::FileLogSink(const std::string& path) : _impl(std::make_unique<Impl>()) {
+FileLogSink::FileLogSink(const std::string& path, const LogFileRun& run) : _impl(std::make_unique<Impl>()) {
   std::filesystem::path p(path);
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
   _impl->out.open(p, std::ios::app);
   if (!_impl->out) throw std::runtime_error(fmt::format("cannot open log file '{}'", path));
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  _impl->out << fmt::format("=== run started {:%Y-%m-%d %H:%M:%S %z}, version {}, command line: {}\n", local,
+                            run.version.empty() ? "unknown" : run.version, run.commandLine);
+  _impl->out.flush();
 }
 
 FileLogSink::~FileLogSink() = default;
 
 void FileLogSink::Write(const LogEntry& entry) {
-  _impl->out << '[' << LevelName(entry.level) << "] " << StripMarkup(entry.text) << '\n';
+  const std::chrono::duration<double> since = std::chrono::steady_clock::now() - _impl->start;
+  _impl->out << fmt::format("{:9.3f}s [{}] {}\n", since.count(), LevelName(entry.level), StripMarkup(entry.text));
   _impl->out.flush();
 }
 

@@ -68,10 +68,19 @@ class ConsoleLogSink : public ILogSink {
   bool _colour;
 };
 
-// Appends plain lines (markup stripped) to a file; creates its folder.
+// What the first line of a run in the log file tells besides the date and time.
+struct LogFileRun {
+  std::string version;      // the application's version
+  std::string commandLine;  // the command line, as a shell would take it back
+};
+
+// Appends plain lines (markup stripped) to a file; creates its folder. A run begins with one
+// line holding the local date and time, the version and the command line; each entry's line
+// begins with the seconds since the sink was opened, so the runs in one file stay apart and
+// slow steps show.
 class FileLogSink : public ILogSink {
  public:
-  explicit FileLogSink(const std::string& path);
+  explicit FileLogSink(const std::string& path, const LogFileRun& run = {});
   ~FileLogSink() override;
   void Write(const LogEntry& entry) override;
 

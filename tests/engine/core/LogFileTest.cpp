@@ -1,0 +1,65 @@
+// Tests of the log file: each run opens with a line of date, time, version and command line,
+// each entry carries its seconds since the run began, and runs append to one file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+class LogFileTest : public ::testing::Test {
+ protected:
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("log-file-" + std::to_string(std::random_device{}()));
+  std::string path = (dir / "state" / "railwarden.log").string();
+
+  ~LogFileTest() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  std::vector<std::string> Lines() const {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+const std::regex kRunHeader(
+    R"(=== run started \d{4}-\d\d-\d\d \d\d:\d\d:\d\d [+-]\d{4}, version 2\.3\.4, command line: railwarden --frames 5 'a b')");
+
+TEST_F(LogFileTest, EachRunOpensWithItsHeaderAndEachLineCarriesItsTime) {
+  const LogFileRun run{.version = "2.3.4", .commandLine = "railwarden --frames 5 'a b'"};
+  for (int i = 0; i < 2; ++i) {
+    FileLogSink sink(path, run);
+    sink.Write({LogLevel::Info, "data folder: <color=red>/tmp</color>", {}});
+    sink.Write({LogLevel::Warning, "no audio device", {}});
+  }
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 6u);
+  const std::regex timed(R"( *(\d+\.\d{3})s \[(info|warning)\] (.*))");
+  for (int runStart : {0, 3}) {
+    SCOPED_TRACE(lines[runStart]);
+    EXPECT_TRUE(std::regex_match(lines[runStart], kRunHeader));
+    std::smatch info, warning;
+    ASSERT_TRUE(std::regex_match(lines[runStart + 1], info, timed)) << lines[runStart + 1];
+    ASSERT_TRUE(std::regex_match(lines[runStart + 2], warning, timed)) << lines[runStart + 2];
+    EXPECT_EQ(info[3], "data folder: /tmp") << "markup is stripped in the file";
+    EXPECT_EQ(warning[2], "warning");
+    // Seconds since this run's header, not since some earlier run.
+    EXPECT_LT(std::stod(info[1]), 5.0);
+    EXPECT_LE(std::stod(info[1]), std::stod(warning[1]));
+  }
+}
+
+}  // namespace
+}  // namespace engine
