@@ -94,6 +94,8 @@ namespace {
 struct FetchOutcome {
   nlohmann::json config = nlohmann::json::object();
   ConfigResponse response;
+  // Written on the main thread, where the service knows which ones it has written already.
+  std::vector<std::string> warnings;
 };
 
 std::string ReadTextFile(const std::filesystem::path& path) {
@@ -115,8 +117,10 @@ nlohmann::json ParseObject(const std::string& text, std::string_view what) {
 
 bool IsEmptyAttributes(const nlohmann::json& j) { return j.is_null() || j.empty(); }
 
-// Runs on a worker: reads only its arguments and the file system.
-FetchOutcome FetchOnWorker(const RemoteConfigOptions& options, const nlohmann::json& user, const nlohmann::json& app) {
+// Runs on a worker (or, to check the source, on the main thread with `updateCache` off):
+// reads only its arguments and the file system.
+FetchOutcome ReadConfig(const RemoteConfigOptions& options, const nlohmann::json& user, const nlohmann::json& app,
+                        bool updateCache) {
   FetchOutcome outcome;
   try {
     if (options.source.empty()) throw std::runtime_error("no remote configuration source is configured");
@@ -131,11 +135,11 @@ FetchOutcome FetchOnWorker(const RemoteConfigOptions& options, const nlohmann::j
     }
     outcome.config = ParseObject(text, options.source);
     outcome.response = {ConfigOrigin::Remote, ConfigRequestStatus::Success, {}};
-    if (!options.cacheFile.empty()) {
+    if (updateCache && !options.cacheFile.empty()) {
       try {
         WriteFileAtomically(options.cacheFile, outcome.config.dump(2));
       } catch (const std::exception& e) {
-        Log::Warning(fmt::format("remote config: the cache was not updated: {}", e.what()));
+        outcome.warnings.push_back(fmt::format("remote config: the cache was not updated: {}", e.what()));
       }
     }
     return outcome;
@@ -147,15 +151,15 @@ FetchOutcome FetchOnWorker(const RemoteConfigOptions& options, const nlohmann::j
     try {
       outcome.config = ParseObject(ReadTextFile(options.cacheFile), options.cacheFile.string());
       outcome.response.origin = ConfigOrigin::Cached;
-      Log::Warning(fmt::format("remote config: {}; using the cached copy", outcome.response.error));
+      outcome.warnings.push_back(fmt::format("remote config: {}; using the cached copy", outcome.response.error));
       return outcome;
     } catch (const std::exception& e) {
-      Log::Warning(fmt::format("remote config: the cache is unusable: {}", e.what()));
+      outcome.warnings.push_back(fmt::format("remote config: the cache is unusable: {}", e.what()));
     }
   }
   outcome.config = nlohmann::json::object();
   outcome.response.origin = ConfigOrigin::Default;
-  Log::Warning(fmt::format("remote config: {}; using default values", outcome.response.error));
+  outcome.warnings.push_back(fmt::format("remote config: {}; using default values", outcome.response.error));
   return outcome;
 }
 
@@ -184,6 +188,16 @@ LocalRemoteConfig::LocalRemoteConfig(RemoteConfigOptions options) : _options(std
 
 LocalRemoteConfig::~LocalRemoteConfig() { *_alive = false; }
 
+void LocalRemoteConfig::CheckSource() {
+  if (IsHttpUrl(_options.source)) return;
+  Warn(ReadConfig(_options, nullptr, nullptr, false).warnings);
+}
+
+void LocalRemoteConfig::Warn(const std::vector<std::string>& warnings) {
+  for (const std::string& text : warnings)
+    if (_warned.insert(text).second) Log::Warning(text);
+}
+
 Task<void> LocalRemoteConfig::FetchConfigsAsync(nlohmann::json userAttributes, nlohmann::json appAttributes) {
   CheckAttributes(userAttributes, "userAttributes");
   CheckAttributes(appAttributes, "appAttributes");
@@ -193,11 +207,12 @@ Task<void> LocalRemoteConfig::FetchConfigsAsync(nlohmann::json userAttributes, n
   // GCC 12 destroys non-trivial temporaries of a co_await expression twice.)
   auto job = std::make_shared<FetchJob>(FetchJob{_options, std::move(userAttributes), std::move(appAttributes), {}});
   co_await SwitchToThreadPool();
-  job->outcome = FetchOnWorker(job->options, job->user, job->app);
+  job->outcome = ReadConfig(job->options, job->user, job->app, true);
   co_await SwitchToMainThread();
   FetchOutcome& outcome = job->outcome;
   // Back on the main thread; the service may have been replaced while the worker ran.
   if (!*alive) co_return;
+  Warn(outcome.warnings);
   _config = std::move(outcome.config);
   FetchCompleted.Invoke(outcome.response);
 }

@@ -2,12 +2,14 @@
 // attributes, a completion event on the main thread telling where the values came from, and
 // typed getters with defaults over the application configuration (one JSON object).
 // LocalRemoteConfig reads a local JSON file or an http(s) URL on a worker and keeps the last
-// good copy as a cache in the data folder. Main thread only.
+// good copy as a cache in the data folder; each of its warnings is written once. Main thread
+// only.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,11 +90,21 @@ class LocalRemoteConfig : public IRemoteConfig {
   Task<void> FetchConfigsAsync(nlohmann::json userAttributes, nlohmann::json appAttributes) override;
   [[nodiscard]] const nlohmann::json& Config() const override { return _config; }
 
+  // Reads a file source now, on the calling thread, and warns when it is missing or broken,
+  // so that a run which ends before its first fetch still says so. Changes no value and no
+  // cache; an http(s) source is read only by a fetch.
+  void CheckSource();
+
   [[nodiscard]] const RemoteConfigOptions& Options() const { return _options; }
 
  private:
+  // Writes each warning text that this service has not written before: every fetch meets the
+  // same broken source again, and the log says so once.
+  void Warn(const std::vector<std::string>& warnings);
+
   RemoteConfigOptions _options;
   nlohmann::json _config = nlohmann::json::object();
+  std::set<std::string> _warned;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -37,7 +37,9 @@ void Services::InstallLocal(const LocalServicesOptions& options) {
   s._haptics = std::make_unique<DesktopHaptics>();
   s._analytics = std::make_unique<LocalAnalytics>(DataFile("analytics.jsonl"));
   s._gameServices = std::make_unique<LocalGameServices>();
-  s._remoteConfig = std::make_unique<LocalRemoteConfig>(DefaultRemoteConfig(options.remoteConfigSource));
+  auto remoteConfig = std::make_unique<LocalRemoteConfig>(DefaultRemoteConfig(options.remoteConfigSource));
+  remoteConfig->CheckSource();
+  s._remoteConfig = std::move(remoteConfig);
   s._ads = std::make_unique<DemoAdNetwork>(DemoAdOptions{.windowed = options.windowed});
   s._crypto = std::make_unique<OpenSslCrypto>();
 }

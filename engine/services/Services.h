@@ -33,7 +33,8 @@ class Services : public WorldSystem {
   Services();
   ~Services() override;
 
-  // Installs every local implementation for the current world, replacing what was installed.
+  // Installs every local implementation for the current world, replacing what was installed;
+  // a file source of remote configuration that is missing or broken is reported at once.
   static void InstallLocal(const LocalServicesOptions& options = {});
 
   // The service in use (created locally on first use when nothing was installed).

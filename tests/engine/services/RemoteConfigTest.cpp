@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/FakeServices.h"
 #include "engine/services/RemoteConfig.h"
@@ -109,6 +110,50 @@ TEST_F(RemoteConfigTest, UnusableSourceFallsBackToTheCacheOrToDefaults) {
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.cacheText) << "a failed fetch keeps the cache";
     }
   }
+}
+
+// Every fetch meets a broken source again (the framework and the game's ad settings both
+// fetch, and fetches repeat); the log says so once, from the check at start on.
+TEST_F(RemoteConfigTest, EachWarningIsWrittenOnceFromTheCheckAtStartOn) {
+  struct Case {
+    const char* label;
+    const char* sourceText;  // null: the file does not exist
+    const char* cacheText;   // null: no cache
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"missing source, no cache", nullptr, nullptr, "source.json: cannot be opened; using default values"},
+      {"malformed source, cache", "{not json", R"({"CooldownAdsShow": 30})",
+       "source.json: not valid JSON; using the cached copy"},
+      {"array source, broken cache", "[1]", "garbage", "the cache is unusable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(dir);
+    if (c.sourceText != nullptr) WriteText(dir / "source.json", c.sourceText);
+    if (c.cacheText != nullptr) WriteText(cache, c.cacheText);
+    LocalRemoteConfig config({.source = (dir / "source.json").string(), .cacheFile = cache});
+    ScopedLogCapture log;
+    config.CheckSource();
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, c.warning)) << "the check at start reports the source";
+    const int atStart = log->Count(LogLevel::Warning);
+    Fetch(config);
+    Fetch(config);
+    EXPECT_EQ(log->Count(LogLevel::Warning), atStart) << "the fetches repeat no warning";
+  }
+}
+
+TEST_F(RemoteConfigTest, CheckAtStartChangesNothingAndLeavesUrlsToTheFetch) {
+  WriteText(dir / "source.json", R"({"CooldownAdsShow": 45})");
+  ScopedLogCapture log;
+  LocalRemoteConfig good({.source = (dir / "source.json").string(), .cacheFile = cache});
+  good.CheckSource();
+  EXPECT_TRUE(good.GetKeys().empty()) << "values come with the first fetch, not the check";
+  EXPECT_FALSE(std::filesystem::exists(cache)) << "the check writes no cache";
+  // Nothing listens on port 1: a check that fetched the address would warn.
+  LocalRemoteConfig url({.source = "http://127.0.0.1:1/config.json", .cacheFile = cache});
+  url.CheckSource();
+  EXPECT_EQ(log->Count(LogLevel::Warning), 0);
 }
 
 TEST_F(RemoteConfigTest, OnlyHttpSchemesAreAcceptedAsUrls) {
