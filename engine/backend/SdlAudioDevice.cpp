@@ -1,4 +1,4 @@
-// SdlAudioDevice: SDL audio start-up and the pull callback. Depends on SDL2.
+// SdlAudioDevice: SDL audio start-up and the pull callback. Depends on SDL2 and SdlLogRouting.
 // Open, Close: main thread; Callback: SDL's audio thread.
 #include "engine/backend/SdlAudioDevice.h"
 
@@ -9,9 +9,14 @@
 
 #include <fmt/format.h>
 
+#include "engine/backend/SdlLogRouting.h"
+
 namespace engine {
 
 SdlAudioDevice::SdlAudioDevice() {
+  // Before the drivers start: without a sound card they would print their reasons straight
+  // to the terminal, ahead of the game's own line.
+  RouteSdlMessagesToLog();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     throw std::runtime_error(fmt::format("no audio driver ({})", SDL_GetError()));
   }
