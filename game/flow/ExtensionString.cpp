@@ -81,7 +81,12 @@ std::string GeneralText(float n) {
     return out;
   }
   out += digits.substr(0, 1);
-  if (digits.size() > 1) out += "." + digits.substr(1);
+  if (digits.size() > 1) {
+    // Appended in place: GCC 12 takes `"." + digits.substr(1)` for an overlapping copy in
+    // optimised builds (-Wrestrict).
+    out += '.';
+    out.append(digits, 1);
+  }
   out += fmt::format("E{}{:02}", exponent < 0 ? '-' : '+', std::abs(exponent));
   return out;
 }
