@@ -31,7 +31,9 @@ int Run(const app::Options& options) {
   engine::Log::SetMinLevel(engine::ParseLogLevel(options.logLevel));
   std::shared_ptr<engine::FileLogSink> file;
   try {
-    file = std::make_shared<engine::FileLogSink>((std::filesystem::path(options.stateDir) / "railwarden.log").string());
+    file = std::make_shared<engine::FileLogSink>(
+        (std::filesystem::path(options.stateDir) / "railwarden.log").string(),
+        engine::LogFileRun{.version = engine::ApplicationOptions().version, .commandLine = options.commandLine});
     engine::Log::AddSink(file);
   } catch (const std::exception& e) {
     engine::Log::Warning(fmt::format("no log file: {}", e.what()));
@@ -53,9 +55,9 @@ int Run(const app::Options& options) {
 
   engine::WorldOptions worldOptions;
   worldOptions.fixedFrameTime = options.maxSpeed ? kFrameTime : 0.0f;
-  worldOptions.seed = options.seed != 0
-                          ? options.seed
-                          : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  worldOptions.seed =
+      options.seed.value_or(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  engine::Log::Debug(fmt::format("random seed: {}", worldOptions.seed));
   worldOptions.assetsDir = options.assetsDir;
   worldOptions.dataDir = options.dataDir;
 
@@ -67,7 +69,12 @@ int Run(const app::Options& options) {
     return 1;
   }
   try {
-    engine::Services::InstallLocal({.remoteConfigSource = options.remoteConfig, .windowed = !options.headless});
+    // A named variable, not a braced temporary: GCC 12 warns in optimised builds that the
+    // temporary's std::function member may be destroyed uninitialised (-Wmaybe-uninitialized).
+    engine::LocalServicesOptions services;
+    services.remoteConfigSource = options.remoteConfig;
+    services.windowed = !options.headless;
+    engine::Services::InstallLocal(services);
   } catch (const std::invalid_argument& e) {
     engine::Log::Error(fmt::format("--remote-config: {}", e.what()));
     return 2;
