@@ -1,9 +1,10 @@
-// Registration of the sound types and start-up hook. Depends on the sound classes and
+// Registration of the sound types and start-up hooks. Depends on the sound classes and
 // engine/core. Main thread only.
 #include "core/sound/SoundRegistration.h"
 
 #include "core/sound/AudioMixerAsset.h"
 #include "core/sound/Fade.h"
+#include "core/sound/GameKitSoundManager.h"
 #include "core/sound/SoundAsset.h"
 #include "core/sound/SoundManager.h"
 #include "core/sound/SoundManagerSettings.h"
@@ -29,6 +30,8 @@ void RegisterSound() {
   RegisterSoundTypes();
   engine::StartupHooks::Register(engine::StartupPhase::BeforeSceneLoad, "SoundManager",
                                  [] { SoundManager::Initialize(); });
+  engine::StartupHooks::Register(engine::StartupPhase::SubsystemRegistration, "GameKitSoundManager",
+                                 [] { GameKitSoundManager::SubsystemRegistration(); });
 }
 
 }  // namespace vorn
