@@ -1,5 +1,5 @@
-// VornReview: the review prompt's store and site links. Depends on VornUiManager,
-// VornGameSettings(Cloud) and engine/services. Main thread only.
+// VornReview: the review prompt's store and site links. Depends on VornUiManager and its
+// settings, VornGameSettings(Cloud) and engine/services. Main thread only.
 #include "core/ui/VornReview.h"
 
 #include <fmt/format.h>
@@ -8,6 +8,7 @@
 #include "core/settings/VornGameSettingsCloud.h"
 #include "core/settings/VornGameSettingsSo.h"
 #include "core/ui/VornUiManager.h"
+#include "core/ui/VornUiManagerSettings.h"
 #include "engine/core/Resources.h"
 #include "engine/services/Services.h"
 
@@ -54,8 +55,18 @@ std::string VornReview::SiteUrl() {
 }
 
 std::string VornReview::IosReviewUrl(std::string_view appleId) {
+  std::shared_ptr<VornUiManagerSettings> settings;
+  if (VornUiManager::HasInstance()) settings = VornUiManager::Instance()->settings;
+  if (!settings) settings = engine::Resources::Load<VornUiManagerSettings>(std::string(VornUiManager::kResourceName));
+  if (!settings) return {};
+  constexpr std::string_view kIdMark = "{0}";
+  std::string url = settings->iosWriteReviewUrl;
+  if (url.find(kIdMark) == std::string::npos) return url;
+  // An address that needs the id is no address without one.
   if (appleId.empty()) return {};
-  return fmt::format("https://apps.apple.com/app/id{}?action=write-review", appleId);
+  for (size_t at = url.find(kIdMark); at != std::string::npos; at = url.find(kIdMark, at + appleId.size()))
+    url.replace(at, kIdMark.size(), appleId);
+  return url;
 }
 
 }  // namespace vorn

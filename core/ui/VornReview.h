@@ -33,7 +33,9 @@ class VornReview {
   // The framework's site link: the remote value of the settings' site key when remote
   // settings run, else the settings' local address; empty without game settings.
   [[nodiscard]] static std::string SiteUrl();
-  // The iOS write-review address for an application id; empty for an empty id.
+  // The iOS write-review address for an application id: the UI settings' iosWriteReviewUrl
+  // with the id in place of "{0}"; empty without settings, or when the address needs an id
+  // and none is given.
   [[nodiscard]] static std::string IosReviewUrl(std::string_view appleId);
 };
 

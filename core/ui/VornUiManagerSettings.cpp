@@ -1,10 +1,12 @@
-// VornUiManagerSettings: resolution of the group references and the font.
-// Depends on engine/core Resources and engine/ui Font. Main thread only.
+// VornUiManagerSettings: resolution of the group references and the font, and the review
+// operations. Depends on engine/core Resources, engine/ui Font and VornReview. Main thread only.
 #include "core/ui/VornUiManagerSettings.h"
 
 #include <stdexcept>
 
 #include <fmt/format.h>
+
+#include "core/ui/VornReview.h"
 
 namespace vorn {
 
@@ -28,5 +30,9 @@ std::shared_ptr<engine::ui::Font> VornUiManagerSettings::Font() const {
   if (fontAsset.empty()) return nullptr;
   return engine::ui::Font::LoadShipped(fontAsset);
 }
+
+void VornUiManagerSettings::OpenReview() const { VornReview::ShowReview(); }
+
+void VornUiManagerSettings::ResultReview(int result) const { VornReview::ResultRating(result); }
 
 }  // namespace vorn

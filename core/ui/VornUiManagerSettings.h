@@ -1,6 +1,7 @@
 // VornUiManagerSettings: the window manager's settings asset ("VornUiManagerSettings"): the
-// main canvas template, the window groups in designer order and the font of every
-// framework text. Depends on engine/core Resources and engine/ui Font. Main thread only.
+// main canvas template, the window groups in designer order, the font of every framework
+// text, the iOS write-review address, and the review prompt's two operations for designer
+// bindings. Depends on engine/core Resources and engine/ui Font. Main thread only.
 #pragma once
 
 #include <memory>
@@ -25,6 +26,14 @@ class VornUiManagerSettings : public engine::Asset<VornUiManagerSettings> {
   // Name of the shipped font (assets/fonts/<name>.ttf) that every framework text takes;
   // empty leaves the texts' own font.
   std::string fontAsset;
+  // The iOS store's write-review address; each "{0}" stands for the application's store id
+  // (VornReview::AppleID). Without "{0}" the address is used as it is.
+  std::string iosWriteReviewUrl;
+
+  // Opens the review prompt: the "Review" group of the UI manager (VornReview::ShowReview).
+  void OpenReview() const;
+  // Acts on a rating of the review prompt (VornReview::ResultRating).
+  void ResultReview(int result) const;
 
   // The group assets in list order; a name that no asset has is a runtime error naming it.
   [[nodiscard]] std::vector<std::shared_ptr<VornUiWindowGroup>> WindowGroups() const;
@@ -38,7 +47,7 @@ template <>
 struct engine::Fields<vorn::VornUiManagerSettings> {
   using S = vorn::VornUiManagerSettings;
   static constexpr std::string_view Name = "VornUiManagerSettings";
-  static constexpr auto List =
-      std::make_tuple(engine::Field("mainCanvas", &S::mainCanvas), engine::Field("windowGroups", &S::windowGroups),
-                      engine::Field("fontAsset", &S::fontAsset));
+  static constexpr auto List = std::make_tuple(
+      engine::Field("mainCanvas", &S::mainCanvas), engine::Field("windowGroups", &S::windowGroups),
+      engine::Field("fontAsset", &S::fontAsset), engine::Field("iosWriteReviewUrl", &S::iosWriteReviewUrl));
 };

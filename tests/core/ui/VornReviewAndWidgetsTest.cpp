@@ -7,6 +7,7 @@
 #include "core/ui/VornReview.h"
 #include "core/ui/VornShowHideCanvasGroup.h"
 #include "core/ui/VornTabBar.h"
+#include "core/ui/VornUiManagerSettings.h"
 #include "core/ui/VornUiWindowReview.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Texture2D.h"
@@ -28,6 +29,8 @@ class VornReviewTest : public testing::SoundUxTestWorld {
     auto settings = std::make_shared<VornGameSettingsSo>();
     settings->urlSite = "https://site.example";
     engine::Resources::Add("VornGameSettings", settings);
+    uiSettings->iosWriteReviewUrl = "https://apps.apple.com/app/id{0}?action=write-review";
+    engine::Resources::Add("VornUiManagerSettings", uiSettings);
     engine::GameObject& window = UiObject::Create("Review");
     window.SetActive(false);
     review = &window.AddComponent<VornUiWindowReview>();
@@ -44,6 +47,7 @@ class VornReviewTest : public testing::SoundUxTestWorld {
     return count;
   }
 
+  std::shared_ptr<VornUiManagerSettings> uiSettings = std::make_shared<VornUiManagerSettings>();
   std::shared_ptr<engine::ui::Sprite> lit = Sprite(250);
   std::shared_ptr<engine::ui::Sprite> unlit = Sprite(60);
   VornUiWindowReview* review = nullptr;
@@ -91,6 +95,49 @@ TEST_F(VornReviewTest, AnEmptySiteAndPlatformsWithoutAStoreOpenNothing) {
   VornReview::ResultRating(4);
   EXPECT_TRUE(app->openedUrls.empty());
   EXPECT_EQ(VornReview::IosReviewUrl("123"), "https://apps.apple.com/app/id123?action=write-review");
+}
+
+TEST_F(VornReviewTest, TheIosReviewAddressComesFromTheUiSettings) {
+  const struct {
+    const char* form;
+    const char* appleId;
+    const char* url;
+  } cases[] = {
+      {"https://apps.apple.com/app/id{0}?action=write-review", "123",
+       "https://apps.apple.com/app/id123?action=write-review"},
+      {"itms-apps://store.example/id{0}?again={0}", "7", "itms-apps://store.example/id7?again=7"},
+      {"https://apps.apple.com/app/id{0}?action=write-review", "", ""},
+      {"https://store.example/review-us", "", "https://store.example/review-us"},
+      {"", "123", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    uiSettings->iosWriteReviewUrl = c.form;
+    EXPECT_EQ(VornReview::IosReviewUrl(c.appleId), c.url);
+  }
+  // The shipped application id is empty, so only an address without the id mark opens.
+  app->platform = engine::RuntimePlatform::IPhonePlayer;
+  uiSettings->iosWriteReviewUrl = "https://store.example/review-us";
+  VornReview::ResultRating(5);
+  EXPECT_EQ(app->openedUrls, std::vector<std::string>{"https://store.example/review-us"});
+}
+
+TEST_F(VornReviewTest, TheUiSettingsRateThroughTheReviewPrompt) {
+  app->platform = engine::RuntimePlatform::Android;
+  app->identifier = "org.example.rail";
+  const struct {
+    int result;
+    const char* url;
+  } cases[] = {{4, "market://details?id=org.example.rail"}, {2, "https://site.example"}, {0, nullptr}, {7, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    app->openedUrls.clear();
+    uiSettings->ResultReview(c.result);
+    if (c.url == nullptr)
+      EXPECT_TRUE(app->openedUrls.empty());
+    else
+      EXPECT_EQ(app->openedUrls, std::vector<std::string>{c.url});
+  }
 }
 
 class VornWidgetsTest : public testing::SoundUxTestWorld {};

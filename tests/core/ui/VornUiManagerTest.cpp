@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/foundation/VornRootForSingletons.h"
+#include "core/ui/VornReview.h"
 #include "core/ui/VornUIText.h"
 #include "core/ui/VornUiElement.h"
 #include "core/ui/VornUiManager.h"
@@ -257,6 +258,18 @@ TEST_F(VornUiManagerTest, UiTextTakesTheSettingsFontOnlyWhenTheManagerExists) {
   EXPECT_EQ(text.font(), VornUiManager::Instance()->settings->Font());
 }
 
+TEST_F(VornUiManagerTest, TheSettingsAssetOpensTheReviewGroup) {
+  GroupPtr review = AddGroup("ReviewGroup", "Review", {"WinC"});
+  auto settings = engine::Resources::Load<VornUiManagerSettings>("VornUiManagerSettings");
+  settings->windowGroups.emplace_back("ReviewGroup");
+  VornUiManager& manager = CreateManager();
+  manager.InitWindowFindByName("A");
+  settings->OpenReview();
+  EXPECT_TRUE(Shown(review));
+  EXPECT_FALSE(Shown(a));
+  EXPECT_EQ(History().back(), review);
+}
+
 TEST_F(VornUiManagerTest, SubsystemRegistrationCreatesTheManagerUnderTheRoot) {
   VornUiManager::SubsystemRegistration();
   ASSERT_EQ(VornLoader::SystemsInitializeFuncListFirstPriority->size(), 1u);
@@ -282,6 +295,10 @@ TEST_F(VornUiShippedSettingsTest, ShippedSettingsHoldTheLobbyGroup) {
   EXPECT_TRUE(groups[0]->Windows()[0]->prefabWindow.IsSet());
   ASSERT_NE(settings->Font(), nullptr);
   EXPECT_TRUE(settings->Font()->HasCharacter(U'Ж'));
+}
+
+TEST_F(VornUiShippedSettingsTest, ShippedSettingsHoldTheIosWriteReviewAddress) {
+  EXPECT_EQ(VornReview::IosReviewUrl("123"), "https://apps.apple.com/app/id123?action=write-review");
 }
 
 TEST_F(VornUiShippedSettingsTest, GroupNamingAMissingWindowIsAClearError) {
