@@ -17,8 +17,6 @@
 namespace vorn {
 namespace {
 
-constexpr std::string_view kSceneExtension = ".scene";
-
 template <class Callback>
 struct Pending {
   std::string key;
@@ -64,15 +62,13 @@ std::string RemoveAll(std::string text, const std::string& what) {
   return text;
 }
 
-// A request keyed by the scene's path inside the asset folder, with or without the leading
-// "Assets/" and without the extension.
-bool KeyNamesPath(const std::string& key, const std::string& path) {
-  const std::string rest = RemoveAll(path, key);
-  return engine::EqualsIgnoreCase(rest, kSceneExtension) ||
-         engine::EqualsIgnoreCase(rest, std::string("Assets/").append(kSceneExtension));
-}
-
 }  // namespace
+
+bool VornSceneManager::KeyNamesScenePath(const std::string& key, const std::string& scenePath) {
+  const std::string rest = RemoveAll(scenePath, key);
+  return engine::EqualsIgnoreCase(rest, engine::kSceneFileExtension) ||
+         engine::EqualsIgnoreCase(rest, std::string("Assets/").append(engine::kSceneFileExtension));
+}
 
 void VornSceneManager::Init() {
   State& s = S();
@@ -173,7 +169,7 @@ void VornSceneManager::AdditiveSceneLoaded(engine::Scene scene, engine::LoadScen
     callbacks = TakeOut(s.loadRequests, it);
   } else {
     auto byPath = std::find_if(s.loadRequests.begin(), s.loadRequests.end(),
-                               [&](const Pending<LoadCallback>& p) { return KeyNamesPath(p.key, scene.Path()); });
+                               [&](const Pending<LoadCallback>& p) { return KeyNamesScenePath(p.key, scene.Path()); });
     if (byPath == s.loadRequests.end()) return;
     callbacks = TakeOut(s.loadRequests, byPath);
   }

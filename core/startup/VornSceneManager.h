@@ -36,6 +36,12 @@ class VornSceneManager {
   static void Unload(engine::Scene scene, UnloadCallback callback);
   // The first loaded scene, in the engine's index order, with exactly this name.
   [[nodiscard]] static std::optional<engine::Scene> GetSceneIfOpen(const std::string& sceneName);
+  // Whether a load request's key names the scene at this asset path: with every occurrence of
+  // the key taken out of the path (exactly, case-sensitive), what is left is the scene-file
+  // extension alone or "Assets/" and the extension, ignoring case. So "Scenes/Level" and
+  // "Assets/Scenes/Level" name "Assets/Scenes/Level.scene". A loaded scene that no request
+  // names exactly completes the earliest pending request whose key names its path.
+  [[nodiscard]] static bool KeyNamesScenePath(const std::string& key, const std::string& scenePath);
 
   // Raised for every reported load (scene name, load mode).
   [[nodiscard]] static engine::Event<std::string, engine::LoadSceneMode>& SceneLoadCompleted();

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 class GameObject;
+
+// The extension of scene files in the project's asset folder: every scene's path ends with it.
+inline constexpr std::string_view kSceneFileExtension = ".scene";
 
 class Scene {
  public:
@@ -19,7 +23,7 @@ class Scene {
   [[nodiscard]] bool IsValid() const;
   [[nodiscard]] bool IsLoaded() const;
   [[nodiscard]] const std::string& Name() const;
-  // "Assets/" + folder + name + ".scene".
+  // The scene's asset path: "Assets/" + folder + name + kSceneFileExtension.
   [[nodiscard]] const std::string& Path() const;
   [[nodiscard]] int RootCount() const;
   // The scene's root objects in hierarchy order.

@@ -32,6 +32,21 @@ const RegisteredScene& Lookup(const std::string& name) {
   return it->second;
 }
 
+// The registered name of the scene that a load names: its name, or its asset path without
+// the extension, with or without the leading "Assets/". Unknown keys are an invalid-argument error.
+std::string RegisteredName(const std::string& nameOrPath) {
+  if (Registry().count(nameOrPath) != 0) return nameOrPath;
+  constexpr std::string_view kAssets = "Assets/";
+  const std::string_view key = nameOrPath;
+  const std::string_view inAssets = key.starts_with(kAssets) ? key.substr(kAssets.size()) : key;
+  for (const auto& [name, scene] : Registry())
+    if (inAssets == scene.folder + name) return name;
+  throw std::invalid_argument(fmt::format(
+      "scene '{}' is not registered (by name, or by asset path without the extension); register its builder with "
+      "SceneRegistry::Register",
+      nameOrPath));
+}
+
 const std::string kEmpty;
 
 // Scene notifications and completion callbacks are foreign code called from the middle of a
@@ -62,7 +77,14 @@ void DestroyRoots(SceneManagerImpl::SceneData& scene) {
 // ---- registry ----
 
 void SceneRegistry::Register(const std::string& name, const std::string& folder, SceneBuilder builder) {
-  Registry()[name] = {folder, std::move(builder)};
+  if (name.empty()) throw std::invalid_argument("a scene needs a name; register it under the name the game loads");
+  if (folder.starts_with('/') || ("/" + folder + "/").find("/../") != std::string::npos)
+    throw std::invalid_argument(
+        fmt::format("the folder '{}' of scene '{}' leaves the asset folder; give a relative folder such as \"Scenes/\"",
+                    folder, name));
+  std::string inAssets = folder;
+  if (!inAssets.empty() && !inAssets.ends_with('/')) inAssets += '/';
+  Registry()[name] = {std::move(inAssets), std::move(builder)};
 }
 bool SceneRegistry::Has(const std::string& name) { return Registry().count(name) != 0; }
 std::vector<std::string> SceneRegistry::Names() {
@@ -109,14 +131,12 @@ const SceneManagerImpl::SceneData* SceneManagerImpl::Find(int handle) const {
 SceneManagerImpl::SceneData* SceneManagerImpl::FindMutable(int handle) { return const_cast<SceneData*>(Find(handle)); }
 
 Scene SceneManagerImpl::LoadScene(const std::string& name, LoadSceneMode mode) {
-  Lookup(name);
-  return Build(name, mode, !_anyLoaded);
+  return Build(RegisteredName(name), mode, !_anyLoaded);
 }
 
 std::shared_ptr<AsyncOperation> SceneManagerImpl::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
-  Lookup(name);
   auto request = std::make_unique<Request>();
-  request->name = name;
+  request->name = RegisteredName(name);
   request->mode = mode;
   request->operation = std::make_shared<AsyncOperation>();
   auto op = request->operation;
@@ -177,7 +197,7 @@ Scene SceneManagerImpl::Build(const std::string& name, LoadSceneMode mode, bool 
   auto data = std::make_unique<SceneData>();
   data->handle = _nextHandle++;
   data->name = name;
-  data->path = "Assets/" + reg.folder + name + ".scene";
+  data->path = fmt::format("Assets/{}{}{}", reg.folder, name, kSceneFileExtension);
   data->loaded = true;
   SceneData& scene = *data;
   _scenes.push_back(std::move(data));
@@ -200,7 +220,7 @@ Scene SceneManagerImpl::Build(const std::string& name, LoadSceneMode mode, bool 
   _building = outerBuilding;
   if (becomesActive) _active = scene.handle;
   world.EndBatch();
-  Log::Debug(fmt::format("scene '{}' loaded (handle {}, {})", name, scene.handle,
+  Log::Debug(fmt::format("scene '{}' loaded from {} (handle {}, {})", name, scene.path, scene.handle,
                          mode == LoadSceneMode::Single ? "single" : "additive"));
   NotifyGuarded([&] { sceneLoaded.Invoke(handle, firstOfRun ? LoadSceneMode::Single : mode); });
   if (becomesActive && !(previousActive == handle))

@@ -24,8 +24,10 @@ using SceneBuilder = std::function<void(Scene scene)>;
 // The scenes the game can load, registered by content at start-up.
 class SceneRegistry {
  public:
-  // Registers a builder; the scene's path is "Assets/" + folder + name + ".scene" (folder
-  // ends with '/' or is empty). A second registration of a name replaces the first.
+  // Registers a builder; the scene's asset path is "Assets/" + folder + name +
+  // kSceneFileExtension. The folder is relative to the asset folder ("" for its top, a missing
+  // final '/' is added); one that leaves it (a leading '/', a ".." part) is an invalid-argument
+  // error, as is an empty name. A second registration of a name replaces the first.
   static void Register(const std::string& name, const std::string& folder, SceneBuilder builder);
   [[nodiscard]] static bool Has(const std::string& name);
   [[nodiscard]] static std::vector<std::string> Names();
@@ -56,10 +58,13 @@ class SceneManagerImpl {
   SceneManagerImpl();
   ~SceneManagerImpl();
 
-  // Loads at once (the first scene of a run). Unknown names are an invalid-argument error.
+  // Loads at once (the first scene of a run), named as for LoadSceneAsync. Unknown names are
+  // an invalid-argument error.
   Scene LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-  // Queues a load; the scene is built at the start of a later frame. Unknown names are an
-  // invalid-argument error raised at once. A second copy of an open scene is allowed.
+  // Queues a load; the scene is built at the start of a later frame. A scene is named by its
+  // name or by its asset path without the extension ("Assets/Scenes/Level" or
+  // "Scenes/Level"); unknown ones are an invalid-argument error raised at once. A second copy
+  // of an open scene is allowed.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Additive);
   // Queues an unload of the most recently loaded copy with that name; null when none is loaded.
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);

@@ -99,6 +99,60 @@ TEST_F(VornSceneManagerTest, ALoadCallbackMayRequestTheSameSceneAgain) {
   EXPECT_EQ(OpenCopies("Extra"), 2);
 }
 
+TEST(VornSceneManagerPathTest, AKeyNamesAPathWhenTakingItOutLeavesOnlyTheAssetFolderAndExtension) {
+  const std::string extra = "Assets/Scenes/Sub/Extra.scene";
+  const struct {
+    const char* key;
+    std::string path;
+    bool names;
+  } cases[] = {
+      {"Scenes/Sub/Extra", extra, true},                            // folder and name
+      {"Assets/Scenes/Sub/Extra", extra, true},                     // with the asset folder
+      {"Scenes/Sub/Extra", "ASSETS/Scenes/Sub/Extra.Scene", true},  // what is left compares ignoring case
+      {"Lvl", "Assets/LvlLvl.scene", true},                         // every occurrence is taken out
+      {"Extra", extra, false},                                      // the folder is left over
+      {"Sub/Extra", extra, false},
+      {"scenes/sub/extra", extra, false},        // the key itself is taken out exactly
+      {"Scenes/Sub/Extra.scene", extra, false},  // the extension belongs to no key
+      {"", extra, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " in " + c.path);
+    EXPECT_EQ(VornSceneManager::KeyNamesScenePath(c.key, c.path), c.names);
+  }
+}
+
+TEST_F(VornSceneManagerTest, ARequestKeyedByThePathIsCompletedWithThatScene) {
+  std::vector<engine::Scene> got;
+  VornSceneManager::LoadAdditively(
+      "Scenes/Sub/Extra", [&](engine::Scene s) { got.push_back(s); }, false);
+  EXPECT_TRUE(VornSceneManager::HasPendingLoad("Scenes/Sub/Extra"));
+  Step();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].Name(), "Extra");
+  EXPECT_EQ(got[0].Path(), "Assets/Scenes/Sub/Extra.scene");
+  EXPECT_FALSE(VornSceneManager::HasPendingLoad("Scenes/Sub/Extra"));
+}
+
+TEST_F(VornSceneManagerTest, APathKeyYieldsToANameKeyAndPathKeysAreServedInRequestOrder) {
+  std::vector<std::pair<std::string, int>> calls;
+  auto record = [&](const char* key) { return [&, key](engine::Scene s) { calls.emplace_back(key, s.Handle()); }; };
+  // Each request starts a load of its own; the loads arrive in request order.
+  VornSceneManager::LoadAdditively("Scenes/Sub/Extra", record("Scenes/Sub/Extra"), false);
+  VornSceneManager::LoadAdditively("Extra", record("Extra"), false);
+  VornSceneManager::LoadAdditively("Assets/Scenes/Sub/Extra", record("Assets/Scenes/Sub/Extra"), false);
+  Step();
+  ASSERT_EQ(calls.size(), 3u);
+  // The first copy goes to the request named exactly, though it was made second.
+  EXPECT_EQ(calls[0].first, "Extra");
+  // The later copies match both path keys: the earlier request is served first.
+  EXPECT_EQ(calls[1].first, "Scenes/Sub/Extra");
+  EXPECT_EQ(calls[2].first, "Assets/Scenes/Sub/Extra");
+  EXPECT_LT(calls[0].second, calls[1].second);
+  EXPECT_LT(calls[1].second, calls[2].second);
+  EXPECT_EQ(OpenCopies("Extra"), 3);
+}
+
 TEST_F(VornSceneManagerTest, JoinedUnloadsRunOnceTheSceneIsGone) {
   VornSceneManager::LoadAdditively("Extra", nullptr, false);
   Step();
