@@ -99,6 +99,10 @@ struct FetchOutcome {
 };
 
 std::string ReadTextFile(const std::filesystem::path& path) {
+  // A folder opens as an empty stream, which would read as broken JSON.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    throw std::runtime_error(fmt::format("{}: is a folder, not a JSON file", path.string()));
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error(fmt::format("{}: cannot be opened", path.string()));
   std::ostringstream text;

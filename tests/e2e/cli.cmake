@@ -62,10 +62,13 @@ foreach(case IN LISTS shot_cases)
   set_tests_properties(e2e.cli.screenshot_refuses_${label} PROPERTIES TIMEOUT 30)
 endforeach()
 
-# --help tells only what the game does today.
+# --help tells only what the game does today (the level has no turrets yet: when it has, the
+# help may say so and this check goes), and the README's Running section names the same flags.
 add_test(NAME e2e.cli.help_promises_nothing_ahead
          COMMAND ${cli} 0 --out-has "--scene NAME" --out-has "0 is a seed like any other" --out-lacks "turret"
-                 --out-lacks "--autoplay" --out-lacks "--levels" -- ${game} --help)
+                 -- ${game} --help)
+add_test(NAME e2e.cli.help_matches_readme
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/help-matches-readme.sh ${game} ${CMAKE_SOURCE_DIR}/README.md)
 
 # The log file opens each run with date, time, version and command line, and times each line;
 # the terminal shows the lines as before.

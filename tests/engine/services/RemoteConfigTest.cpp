@@ -117,7 +117,7 @@ TEST_F(RemoteConfigTest, UnusableSourceFallsBackToTheCacheOrToDefaults) {
 TEST_F(RemoteConfigTest, EachWarningIsWrittenOnceFromTheCheckAtStartOn) {
   struct Case {
     const char* label;
-    const char* sourceText;  // null: the file does not exist
+    const char* sourceText;  // null: the file does not exist; empty: a folder in its place
     const char* cacheText;   // null: no cache
     const char* warning;
   };
@@ -126,11 +126,15 @@ TEST_F(RemoteConfigTest, EachWarningIsWrittenOnceFromTheCheckAtStartOn) {
       {"malformed source, cache", "{not json", R"({"CooldownAdsShow": 30})",
        "source.json: not valid JSON; using the cached copy"},
       {"array source, broken cache", "[1]", "garbage", "the cache is unusable"},
+      {"folder as source, no cache", "", nullptr, "source.json: is a folder, not a JSON file; using default values"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     std::filesystem::remove_all(dir);
-    if (c.sourceText != nullptr) WriteText(dir / "source.json", c.sourceText);
+    if (c.sourceText != nullptr && *c.sourceText == '\0')
+      std::filesystem::create_directories(dir / "source.json");
+    else if (c.sourceText != nullptr)
+      WriteText(dir / "source.json", c.sourceText);
     if (c.cacheText != nullptr) WriteText(cache, c.cacheText);
     LocalRemoteConfig config({.source = (dir / "source.json").string(), .cacheFile = cache});
     ScopedLogCapture log;
