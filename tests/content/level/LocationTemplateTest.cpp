@@ -19,6 +19,7 @@
 #include "game/world/Location.h"
 #include "game/world/LocationManager.h"
 #include "game/world/LocationTile.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TempPrefs.h"
 #include "tests/support/TestWorld.h"
 
@@ -71,6 +72,9 @@ TEST_P(LocationTemplateTest, RailMarkersTilesAndGridFitTogether) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLocations, LocationTemplateTest, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(ShippedLocations, LocationTemplateTest, ::testing::Values(0, 1, 2),
+                         ::railwarden::testing::NameCasesBy([](int index) {
+                           return fmt::format("Location {}", index);
+                         }));
 
 }  // namespace

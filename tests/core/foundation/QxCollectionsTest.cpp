@@ -2,6 +2,7 @@
 // dictionary and enumeration parsing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/foundation/QxSerializedDictionary.h"
 #include "core/foundation/VornEnumUtil.h"
 #include "engine/core/Log.h"
+#include "tests/support/CaseNames.h"
 
 namespace vorn {
 namespace {
@@ -168,7 +170,13 @@ INSTANTIATE_TEST_SUITE_P(Table, VornEnumUtilTest,
                                            EnumCase{"Bottom", false, 0}, EnumCase{"", false, 0},
                                            EnumCase{"   ", false, 0}, EnumCase{"Left,,Top", false, 0},
                                            EnumCase{"Left,Bottom", false, 0}, EnumCase{"4x", false, 0},
-                                           EnumCase{"99999999999", false, 0}));
+                                           EnumCase{"99999999999", false, 0}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           const std::string_view text = c.text;
+                           if (text.empty()) return std::string("Empty");
+                           if (text.find_first_not_of(' ') == std::string_view::npos) return std::string("Spaces");
+                           return "Text " + std::string(text);
+                         }));
 
 TEST(VornEnumUtilParseTest, KnownNameParsesWithoutWarning) {
   engine::ScopedLogCapture log;

@@ -9,6 +9,7 @@
 #include "core/foundation/VornFilesUtil.h"
 #include "core/foundation/VornPathUtil.h"
 #include "engine/core/World.h"
+#include "tests/support/CaseNames.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +57,13 @@ TEST_P(FixRelativePathTest, DropsOneLeadingThenOneTrailingSeparator) {
 }
 INSTANTIATE_TEST_SUITE_P(Table, FixRelativePathTest,
                          ::testing::Values(TextCase{"/a/b/", "a/b"}, TextCase{"//a", "/a"}, TextCase{"a//", "a/"},
-                                           TextCase{"a/b.txt", "a/b.txt"}, TextCase{"/", ""}, TextCase{"", ""}));
+                                           TextCase{"a/b.txt", "a/b.txt"}, TextCase{"/", ""}, TextCase{"", ""}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           std::string path;
+                           for (char ch : std::string_view(c.input))
+                             path += ch == '/' ? std::string(" slash ") : std::string(1, ch);
+                           return "Path " + path;
+                         }));
 
 class GetDirectoryPathTest : public ::testing::TestWithParam<TextCase> {};
 TEST_P(GetDirectoryPathTest, GivesTheFolderPartAsPassed) {
@@ -65,7 +72,13 @@ TEST_P(GetDirectoryPathTest, GivesTheFolderPartAsPassed) {
 INSTANTIATE_TEST_SUITE_P(Table, GetDirectoryPathTest,
                          ::testing::Values(TextCase{"a/b/c.txt", "a/b"}, TextCase{"c.txt", ""}, TextCase{"a/b/", "a/b"},
                                            TextCase{"/a", "/"}, TextCase{"/", ""}, TextCase{"a//b", "a"},
-                                           TextCase{"/x/y", "/x"}));
+                                           TextCase{"/x/y", "/x"}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           std::string path;
+                           for (char ch : std::string_view(c.input))
+                             path += ch == '/' ? std::string(" slash ") : std::string(1, ch);
+                           return "Path " + path;
+                         }));
 
 class GetPathDirectoryNameTest : public ::testing::TestWithParam<TextCase> {};
 TEST_P(GetPathDirectoryNameTest, GivesTheLastElementOfTheFixedPath) {
@@ -73,7 +86,13 @@ TEST_P(GetPathDirectoryNameTest, GivesTheLastElementOfTheFixedPath) {
 }
 INSTANTIATE_TEST_SUITE_P(Table, GetPathDirectoryNameTest,
                          ::testing::Values(TextCase{"a/b/", "b"}, TextCase{"a", "a"}, TextCase{"/a/b/c", "c"},
-                                           TextCase{"", ""}));
+                                           TextCase{"", ""}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           std::string path;
+                           for (char ch : std::string_view(c.input))
+                             path += ch == '/' ? std::string(" slash ") : std::string(1, ch);
+                           return "Path " + path;
+                         }));
 
 TEST(GetDirectoriesOutOfPathTest, ListsEveryParentFolderOutermostFirst) {
   using V = std::vector<std::string>;

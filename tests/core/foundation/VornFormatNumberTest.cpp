@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/foundation/VornFormatNumber.h"
+#include "tests/support/CaseNames.h"
 
 namespace vorn {
 namespace {
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{10'000'000, "10M", "10M"}, NumberCase{45'678'901, "45.6M", "45,6M"},
         NumberCase{100'000'000, "100M", "100M"}, NumberCase{999'999'999, "999M", "999M"},
         NumberCase{1'000'000'000, "1B", "1B"}, NumberCase{1'999'999'999, "1.99B", "1,99B"},
-        NumberCase{std::numeric_limits<int32_t>::max(), "2.14B", "2,14B"}));
+        NumberCase{std::numeric_limits<int32_t>::max(), "2.14B", "2,14B"}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("{}", c.n); }));
 
 }  // namespace
 }  // namespace vorn

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Screen.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TestWorld.h"
 
 namespace vorn {
@@ -76,18 +77,16 @@ TEST_P(GetColorFromHtmlTest, ParsesHashFormsAndNamesElseGivesTheFallback) {
   EXPECT_EQ(VornIconManager::GetColorFromHtml(GetParam().text, fallback), GetParam().expected) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GetColorFromHtmlTest,
-                         ::testing::Values(HtmlCase{"#FF0000", Color::Red()}, HtmlCase{"#ff0000", Color::Red()},
-                                           HtmlCase{"#f00", Color::Red()},
-                                           HtmlCase{"#00FF0080", Color{0, 1, 0, 128 / 255.0f}},
-                                           HtmlCase{"#0F08", Color{0, 1, 0, 136 / 255.0f}},
-                                           HtmlCase{"red", Color::Red()},
-                                           HtmlCase{"Teal", Color{0, 128 / 255.0f, 128 / 255.0f, 1}},
-                                           HtmlCase{"", Color{0.25f, 0.5f, 0.75f, 1.0f}},
-                                           HtmlCase{"FF0000", Color{0.25f, 0.5f, 0.75f, 1.0f}},
-                                           HtmlCase{"#12345", Color{0.25f, 0.5f, 0.75f, 1.0f}},
-                                           HtmlCase{"#GG0000", Color{0.25f, 0.5f, 0.75f, 1.0f}},
-                                           HtmlCase{"reddish", Color{0.25f, 0.5f, 0.75f, 1.0f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, GetColorFromHtmlTest,
+    ::testing::Values(
+        HtmlCase{"#FF0000", Color::Red()}, HtmlCase{"#ff0000", Color::Red()}, HtmlCase{"#f00", Color::Red()},
+        HtmlCase{"#00FF0080", Color{0, 1, 0, 128 / 255.0f}}, HtmlCase{"#0F08", Color{0, 1, 0, 136 / 255.0f}},
+        HtmlCase{"red", Color::Red()}, HtmlCase{"Teal", Color{0, 128 / 255.0f, 128 / 255.0f, 1}},
+        HtmlCase{"", Color{0.25f, 0.5f, 0.75f, 1.0f}}, HtmlCase{"FF0000", Color{0.25f, 0.5f, 0.75f, 1.0f}},
+        HtmlCase{"#12345", Color{0.25f, 0.5f, 0.75f, 1.0f}}, HtmlCase{"#GG0000", Color{0.25f, 0.5f, 0.75f, 1.0f}},
+        HtmlCase{"reddish", Color{0.25f, 0.5f, 0.75f, 1.0f}}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("Text {}", c.text); }));
 
 TEST_F(VornIconManagerTest, DefaultFallbackIsOpaqueBlackAndHtmlIconsAreOnePixel) {
   EXPECT_EQ(VornIconManager::GetColorFromHtml(""), Color::Black());
@@ -168,10 +167,11 @@ TEST_P(ResizeTextureSizeTest, RoundsTheScaledSizeHalfToEven) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ResizeTextureSizeTest,
-                         ::testing::Values(SizeCase{5, 5, 0.5f, 2, 2}, SizeCase{7, 7, 0.5f, 4, 4},
-                                           SizeCase{4, 4, 2.0f, 8, 8}, SizeCase{10, 3, 0.5f, 5, 2},
-                                           SizeCase{3, 1, 1.0f, 3, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResizeTextureSizeTest,
+    ::testing::Values(SizeCase{5, 5, 0.5f, 2, 2}, SizeCase{7, 7, 0.5f, 4, 4}, SizeCase{4, 4, 2.0f, 8, 8},
+                      SizeCase{10, 3, 0.5f, 5, 2}, SizeCase{3, 1, 1.0f, 3, 1}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("{}x{} by {}", c.w, c.h, c.scale); }));
 
 TEST(VornResizeTextureTest, NearestUpscaleReadsTheLastColumnAndRowWithoutFailing) {
   const auto source = Gradient(4, 4);

@@ -12,6 +12,7 @@
 #include "core/foundation/VornTime.h"
 #include "core/foundation/VornUnixTime.h"
 #include "engine/services/Services.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TestWorld.h"
 
 namespace vorn {
@@ -47,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{DateTime(2024, 3, 5, 7, 8, 9, Local), -330, "2024-03-05T07:08:09-05:30"},
                       FormatCase{DateTime(2024, 3, 5, 7, 8, 9, Local), 0, "2024-03-05T07:08:09+00:00"},
                       FormatCase{DateTime(2024, 3, 5, 7, 8, 9, Unspecified), 120, "2024-03-05T07:08:09"},
-                      FormatCase{DateTime(9999, 12, 31, 23, 59, 59, Utc, 9'999'999), 0, "9999-12-31T23:59:59Z"}));
+                      FormatCase{DateTime(9999, 12, 31, 23, 59, 59, Utc, 9'999'999), 0, "9999-12-31T23:59:59Z"}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) {
+      return fmt::format("{} zone {}", c.expected, c.zoneMinutes);
+    }));
 
 // ---- reading ----
 
@@ -78,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Accepted, Rfc3339ParseTest,
                                                      1'234'567},
                                            ParseCase{"2024-03-05T07:08:09.5", 2024, 3, 5, 10, 8, 9, 5'000'000},
                                            ParseCase{"2024-12-31T23:30:00-01:00", 2025, 1, 1, 3, 30, 0, 0},
-                                           ParseCase{"2024-02-29T00:00:00Z", 2024, 2, 29, 3, 0, 0, 0}));
+                                           ParseCase{"2024-02-29T00:00:00Z", 2024, 2, 29, 3, 0, 0, 0}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) { return std::string(c.text); }));
 
 TEST(Rfc3339ParseRejectTest, LeavesTheCurrentLocalTime) {
   const TimeZone zone = TimeZone::Fixed(-480);
@@ -149,7 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Seconds32Case{DateTime(1901, 12, 13, 20, 45, 52, Utc), std::numeric_limits<int32_t>::min()},
                       Seconds32Case{DateTime(1, 1, 1, 0, 0, 0, Utc), std::numeric_limits<int32_t>::min()},
                       // Truncated towards zero: half a second before the epoch is 0, not -1.
-                      Seconds32Case{DateTime(1969, 12, 31, 23, 59, 59, Utc, 5'000'000), 0}));
+                      Seconds32Case{DateTime(1969, 12, 31, 23, 59, 59, Utc, 5'000'000), 0}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) {
+      return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02} ticks {}", c.utc.Year(), c.utc.Month(), c.utc.Day(),
+                         c.utc.Hour(), c.utc.Minute(), c.utc.Second(), c.utc.FractionTicks());
+    }));
 
 TEST(VornTimeTest, CurrentTimeUtcFollowsTheSystemClock) {
   const auto now = static_cast<int64_t>(std::time(nullptr));
@@ -212,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
                       HmacCase{"key", "The quick brown fox jumps over the lazy dog",
                                "f7bc83f430538424b13298e6aa6fb143ef4d59a14946175997479dbc2d1a3cd8"},
-                      HmacCase{"ключ", "данные", "735e97ea09bca778813114ffb283c41115d47dabf70d31e857b29f089cd7a3b2"}));
+                      HmacCase{"ключ", "данные", "735e97ea09bca778813114ffb283c41115d47dabf70d31e857b29f089cd7a3b2"}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("Key {} data {}", c.key, c.data); }));
 
 // Answers in capitals and remembers what it was asked, to show the world's service is used.
 class UpperCaseCrypto : public engine::ICrypto {

@@ -3,6 +3,7 @@
 // readings (A/B group, links, newer app version) over the fake remote configuration.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "tests/core/support/VornTestWorld.h"
+#include "tests/support/CaseNames.h"
 
 namespace vorn {
 namespace {
@@ -263,7 +265,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Editors read the Android key; desktop players have no store.
         VersionCase{RuntimePlatform::LinuxEditor, "1.0.0", "", false, J{{"vorn.version.android", "1.0.1"}}, true},
         VersionCase{RuntimePlatform::WindowsEditor, "1.0.0", "", false, J{{"vorn.version.android", "1.0.1"}}, true},
-        VersionCase{RuntimePlatform::LinuxPlayer, "1.0.0", "", false, J{{"vorn.version.android", "1.0.1"}}, false}));
+        VersionCase{RuntimePlatform::LinuxPlayer, "1.0.0", "", false, J{{"vorn.version.android", "1.0.1"}}, false}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) {
+      constexpr std::array platforms{"LinuxPlayer", "LinuxEditor", "WindowsPlayer", "WindowsEditor",
+                                     "OSXPlayer",   "OSXEditor",   "Android",       "IPhonePlayer"};
+      return fmt::format("{} {}{} udp {} published {}", platforms.at(static_cast<size_t>(c.platform)), c.prefix,
+                         c.running, c.udp, c.config.dump());
+    }));
 
 TEST_F(VornGameSettingsCloudTest, IsUdpAndroidReadsTheAsset) {
   VornGameSettingsCloud& cloud = CreateCloud();

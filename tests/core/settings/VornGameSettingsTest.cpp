@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "tests/core/support/VornTestWorld.h"
+#include "tests/support/CaseNames.h"
 
 namespace vorn::test_assets {
 // An asset of another type, put under the settings' name.
@@ -178,12 +179,13 @@ TEST_P(VornGameSettingsUrlTest, FreshAssetGivesTheKeyAndTheSiteAddress) {
   EXPECT_EQ(address, VornGameSettingsSo::kSiteAddress);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, VornGameSettingsUrlTest,
-                         ::testing::Values(UrlCase{0, "vorn.url.site"}, UrlCase{1, "vorn.version.android.updateurl"},
-                                           UrlCase{2, "vorn.version.ios.updateurl"}, UrlCase{3, "vorn.url.merch"},
-                                           UrlCase{4, "vorn.url.youtube"}, UrlCase{5, "vorn.url.discord"},
-                                           UrlCase{6, "vorn.url.tiktok"}, UrlCase{7, "vorn.url.instagram"},
-                                           UrlCase{8, "vorn.url.site"}, UrlCase{-1, "vorn.url.site"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, VornGameSettingsUrlTest,
+    ::testing::Values(UrlCase{0, "vorn.url.site"}, UrlCase{1, "vorn.version.android.updateurl"},
+                      UrlCase{2, "vorn.version.ios.updateurl"}, UrlCase{3, "vorn.url.merch"},
+                      UrlCase{4, "vorn.url.youtube"}, UrlCase{5, "vorn.url.discord"}, UrlCase{6, "vorn.url.tiktok"},
+                      UrlCase{7, "vorn.url.instagram"}, UrlCase{8, "vorn.url.site"}, UrlCase{-1, "vorn.url.site"}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("Type {} {}", c.type, c.key); }));
 
 TEST(VornGameSettingsSoTest, EachTypeReadsItsOwnPair) {
   VornGameSettingsSo so;

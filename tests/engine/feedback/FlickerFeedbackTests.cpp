@@ -3,6 +3,7 @@
 // Depends on engine/feedback, engine/render, TestWorld. Main thread only.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/feedback/FlickerFeedback.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -83,7 +85,10 @@ TEST_P(FlickerInterruptTest, InterruptingWhileFlashingRestoresTheOriginal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FlickerInterruptTest,
-                         ::testing::Values(Interrupt::Stop, Interrupt::Reset, Interrupt::DisablePlayer));
+                         ::testing::Values(Interrupt::Stop, Interrupt::Reset, Interrupt::DisablePlayer),
+                         ::railwarden::testing::NameCasesBy([](Interrupt way) {
+                           return std::array{"Stop", "Reset", "DisablePlayer"}.at(static_cast<size_t>(way));
+                         }));
 
 TEST_F(FlickerTest, ReplayWhileFlashingKeepsTheTrueOriginal) {
   player->PlayFeedbacks();

@@ -11,6 +11,7 @@
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -150,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(Behaviors, PressInteractionTest,
                          ::testing::Values(PressCase{"", {"started", "performed"}, {"canceled"}},
                                            PressCase{"Press", {"started", "performed"}, {"canceled"}},
                                            PressCase{"Press(behavior=1)", {"started"}, {"performed"}},
-                                           PressCase{"Press(behavior=2)", {"started", "performed"}, {"performed"}}));
+                                           PressCase{"Press(behavior=2)", {"started", "performed"}, {"performed"}}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           return fmt::format("Interactions {}", c.interactions);
+                         }));
 
 struct MoveCase {
   const char* action;
@@ -180,7 +184,13 @@ INSTANTIATE_TEST_SUITE_P(Keys, CompositeTest,
                                            MoveCase{"Move", {KeyCode::W, KeyCode::D}, {kDiag, kDiag}},
                                            MoveCase{"Move", {KeyCode::W, KeyCode::S}, {0, 0}},
                                            MoveCase{"MoveRaw", {KeyCode::W, KeyCode::D}, {1, 1}},
-                                           MoveCase{"MoveRaw", {KeyCode::S, KeyCode::A}, {-1, -1}}));
+                                           MoveCase{"MoveRaw", {KeyCode::S, KeyCode::A}, {-1, -1}}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           std::string keys;
+                           for (KeyCode key : c.keys)
+                             keys += key == KeyCode::W ? "W" : key == KeyCode::A ? "A" : key == KeyCode::S ? "S" : "D";
+                           return fmt::format("{} {}", c.action, keys.empty() ? "NoKey" : keys);
+                         }));
 
 TEST_F(InputActionTest, ShippedMoveReadsWasd) {
   auto asset = InputActionAsset::LoadShipped("PlayerInput");
@@ -361,7 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"maps":[{"name":"M","actions":[{"name":"A"}],"bindings":[{"path":"<Keyboard>/a","action":"B"}]}]})",
                 "'B'"},
         BadFile{R"({"maps":[{"name":"M","actions":[{"name":"A","interactions":"Hold"}]}]})", "Hold"},
-        BadFile{R"({"maps":[{"name":"M","actions":[{"name":"A","initialStateCheck":"yes"}]}]})", "initialStateCheck"}));
+        BadFile{R"({"maps":[{"name":"M","actions":[{"name":"A","initialStateCheck":"yes"}]}]})", "initialStateCheck"}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("Mentions {}", c.mentions); }));
 
 TEST_F(InputActionTest, AssetOutlivingItsWorldIsSafe) {
   auto asset = InputActionAsset::FromJson(kFixture);

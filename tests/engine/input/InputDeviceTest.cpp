@@ -9,6 +9,7 @@
 #include "engine/input/InputControl.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -152,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"<Touchscreen>/press", true, ControlKind::TouchPress, KeyCode::None},
                       PathCase{"<Gamepad>/buttonSouth", false, ControlKind::Key, KeyCode::None},
                       PathCase{"<Keyboard>/noSuchKey", false, ControlKind::Key, KeyCode::None},
-                      PathCase{"escape", false, ControlKind::Key, KeyCode::None}));
+                      PathCase{"escape", false, ControlKind::Key, KeyCode::None}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return std::string(c.path); }));
 
 }  // namespace
 }  // namespace engine

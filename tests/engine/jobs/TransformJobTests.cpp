@@ -14,6 +14,7 @@
 #include "engine/jobs/JobsSystem.h"
 #include "engine/jobs/TransformJob.h"
 #include "engine/math/Quaternion.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -77,7 +78,10 @@ TEST_P(TransformJobFormTest, ParallelResultsEqualASerialLoop) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, TransformJobFormTest, ::testing::Values(Form::JobRecord, Form::Function));
+INSTANTIATE_TEST_SUITE_P(Forms, TransformJobFormTest, ::testing::Values(Form::JobRecord, Form::Function),
+                         ::railwarden::testing::NameCasesBy([](Form form) {
+                           return form == Form::JobRecord ? "JobRecord" : "Function";
+                         }));
 
 TEST_F(TransformJobTest, ChildrenUnderUnchangedParentsGetWorldValuesThroughTheirParents) {
   std::vector<Transform*> children;

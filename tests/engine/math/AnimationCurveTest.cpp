@@ -2,6 +2,7 @@
 // clamped ends, empty and single-key curves, step tangents and key ordering.
 // Depends on engine/math/AnimationCurve.h. Runs on the test thread.
 #include "engine/math/AnimationCurve.h"
+#include "tests/support/CaseNames.h"
 
 #include <cmath>
 #include <limits>
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Math, MathCurveEvaluate,
                          testing::Values(EvaluateCase{0, 0}, EvaluateCase{1, 2}, EvaluateCase{3, 1},
                                          EvaluateCase{0.5f, 0.75f}, EvaluateCase{2, 1.25f}, EvaluateCase{1.5f, 1.5625f},
                                          EvaluateCase{-5, 0}, EvaluateCase{-kInf, 0}, EvaluateCase{3.5f, 1},
-                                         EvaluateCase{1e9f, 1}));
+                                         EvaluateCase{1e9f, 1}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("At {}", c.t); }));
 
 TEST(MathCurve, ConstructionSortsKeysByTime) {
   const AnimationCurve curve = ThreeKeys();

@@ -1,6 +1,7 @@
 // Tests for Color: defaults, hex parsing (good and bad text), approximate equality and lerps.
 // Depends on engine/math/Color.h. Runs on the test thread.
 #include "engine/math/Color.h"
+#include "tests/support/CaseNames.h"
 
 #include <stdexcept>
 #include <string>
@@ -43,7 +44,8 @@ TEST_P(MathColorBadHex, IsRejectedWithAHint) {
 
 INSTANTIATE_TEST_SUITE_P(Math, MathColorBadHex,
                          testing::Values("", "#", "FF0000", "#FF00", "#GG0000", "#FF000", "#FF0000F", "#FF0000FF00",
-                                         " #FF0000", "#FF0000 ", "red", "#-F0000"));
+                                         " #FF0000", "#FF0000 ", "red", "#-F0000"),
+                         ::railwarden::testing::NameCasesBy([](const std::string& text) { return text; }));
 
 TEST(MathColor, EqualityToleratesRoundingOnly) {
   EXPECT_EQ((Color{0.5f, 0.5f, 0.5f, 1}), Color::Gray());

@@ -2,6 +2,7 @@
 // optional members, and the errors for bad colour text and wrong shapes.
 // Depends on engine/math/MathJson.h. Runs on the test thread.
 #include "engine/math/MathJson.h"
+#include "tests/support/CaseNames.h"
 
 #include <cmath>
 #include <limits>
@@ -77,7 +78,8 @@ TEST_P(MathJsonRejects, WrongShapesAndUnknownMembers) {
 
 INSTANTIATE_TEST_SUITE_P(Math, MathJsonRejects,
                          testing::Values("[1,2]", "[1,2,3,4]", "[1,\"2\",3]", "{\"x\":1,\"y\":2,\"z\":3}", "3",
-                                         "[1,2,1e39]", "null"));
+                                         "[1,2,1e39]", "null"),
+                         ::railwarden::testing::NameCasesBy([](const char* json) { return std::string(json); }));
 
 TEST(MathJson, ColourAndCurveObjectsAreStrict) {
   EXPECT_THROW((void)json::parse(R"({"r":1,"g":1,"b":1,"alpha":1})").get<Color>(), json::exception);

@@ -2,6 +2,7 @@
 // clamped lerps and float approximate equality. Depends on engine/math/Math.h only.
 // Runs on the test thread.
 #include "engine/math/Math.h"
+#include "tests/support/CaseNames.h"
 
 #include <cmath>
 
@@ -27,7 +28,10 @@ INSTANTIATE_TEST_SUITE_P(Math, MathSmoothStep,
                                          SmoothStepCase{0, 1, 0.5f, 0.5f}, SmoothStepCase{0, 1, 0.25f, 0.15625f},
                                          SmoothStepCase{10, 20, 0.75f, 18.4375f},
                                          SmoothStepCase{20, 10, 0.25f, 18.4375f}, SmoothStepCase{3, 7, -1, 3},
-                                         SmoothStepCase{3, 7, 2, 7}, SmoothStepCase{5, 5, 0.3f, 5}));
+                                         SmoothStepCase{3, 7, 2, 7}, SmoothStepCase{5, 5, 0.3f, 5}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           return fmt::format("From {} to {} at {}", c.from, c.to, c.t);
+                         }));
 
 TEST(MathScalar, LerpClampsTButLerpUnclampedExtrapolates) {
   EXPECT_FLOAT_EQ(Lerp(2, 4, 0.5f), 3);
@@ -74,10 +78,11 @@ TEST_P(MathDeltaAngle, TakesTheShortWayRound) {
   EXPECT_FLOAT_EQ(DeltaAngle(c.a, c.b), c.delta);
 }
 
-INSTANTIATE_TEST_SUITE_P(Math, MathDeltaAngle,
-                         testing::Values(AngleCase{10, 350, -20}, AngleCase{350, 10, 20}, AngleCase{0, 180, 180},
-                                         AngleCase{0, -180, 180}, AngleCase{0, 181, -179}, AngleCase{720, 30, 30},
-                                         AngleCase{-90, 90, 180}));
+INSTANTIATE_TEST_SUITE_P(
+    Math, MathDeltaAngle,
+    testing::Values(AngleCase{10, 350, -20}, AngleCase{350, 10, 20}, AngleCase{0, 180, 180}, AngleCase{0, -180, 180},
+                    AngleCase{0, 181, -179}, AngleCase{720, 30, 30}, AngleCase{-90, 90, 180}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("{} to {}", c.a, c.b); }));
 
 TEST(MathScalar, LerpAngleCrossesZeroInsteadOfGoingRound) {
   EXPECT_FLOAT_EQ(LerpAngle(350, 10, 0.5f), 360);
@@ -98,11 +103,12 @@ TEST_P(MathApproximatelyFloat, UsesRelativeToleranceWithAnAbsoluteFloor) {
 }
 
 // The absolute floor is 8 * FLT_EPSILON (about 9.54e-7); the relative part is 1e-6 of the larger.
-INSTANTIATE_TEST_SUITE_P(Math, MathApproximatelyFloat,
-                         testing::Values(ApproxCase{0, 0, true}, ApproxCase{0, 9e-7f, true},
-                                         ApproxCase{0, 1e-6f, false}, ApproxCase{1, 1.0000001f, true},
-                                         ApproxCase{1e6f, 1e6f + 0.5f, true}, ApproxCase{1e6f, 1e6f + 2, false},
-                                         ApproxCase{-3, 3, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Math, MathApproximatelyFloat,
+    testing::Values(ApproxCase{0, 0, true}, ApproxCase{0, 9e-7f, true}, ApproxCase{0, 1e-6f, false},
+                    ApproxCase{1, 1.0000001f, true}, ApproxCase{1e6f, 1e6f + 0.5f, true},
+                    ApproxCase{1e6f, 1e6f + 2, false}, ApproxCase{-3, 3, false}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("{} vs {}", c.a, c.b); }));
 
 TEST(MathSmoothDamp, FirstStepMatchesTheSpringFormula) {
   // smoothTime 1, dt 0.1: omega 2, x 0.2, decay 1 / (1 + 0.2 + 0.0192 + 0.00188) = 0.8189472.

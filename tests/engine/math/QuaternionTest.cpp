@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Vector.h"
+#include "tests/support/CaseNames.h"
 
 namespace engine {
 namespace {
@@ -74,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Math, MathQuaternionAngle,
                                          QuatAngleCase{QuatIdentity(), AngleAxis(30, Vec3(0, 1, 0)), 30},
                                          QuatAngleCase{QuatIdentity(), -AngleAxis(30, Vec3(0, 1, 0)), 30},
                                          QuatAngleCase{AngleAxis(-50, Vec3(1, 0, 0)), AngleAxis(40, Vec3(1, 0, 0)), 90},
-                                         QuatAngleCase{QuatIdentity(), AngleAxis(179, Vec3(0, 0, 1)), 179}));
+                                         QuatAngleCase{QuatIdentity(), AngleAxis(179, Vec3(0, 0, 1)), 179}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           return fmt::format("{} degrees", c.degrees);
+                         }));
 
 TEST(MathQuaternion, AngleIsExactlyZeroJustAboveTheThreshold) {
   EXPECT_EQ(Angle(QuatIdentity(), WithIdentityDot(kAboveEqualityDot)), 0.0f);
@@ -98,7 +102,10 @@ TEST_P(MathLookRotation, MapsPlusZOntoForwardWithALevelRightAxis) {
 
 INSTANTIATE_TEST_SUITE_P(Math, MathLookRotation,
                          testing::Values(Vec3(0, 0, 1), Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, -1), Vec3(1, 1, 1),
-                                         Vec3(0.3f, -0.5f, 0.8f), Vec3(-4, 0.1f, -2), Vec3(0, -3, 0.01f)));
+                                         Vec3(0.3f, -0.5f, 0.8f), Vec3(-4, 0.1f, -2), Vec3(0, -3, 0.01f)),
+                         ::railwarden::testing::NameCasesBy([](const Vec3& v) {
+                           return fmt::format("{} {} {}", v.x, v.y, v.z);
+                         }));
 
 TEST(MathLookRotation, FacingRightPutsTheRightHandTowardsMinusZ) {
   const Quat q = LookRotation(Vec3(1, 0, 0));
@@ -167,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EulerCase{Vec3(0), Vec3(0)}, EulerCase{Vec3(10, 20, 30), Vec3(10, 20, 30)},
                     EulerCase{Vec3(-30, -45, -10), Vec3(330, 315, 350)}, EulerCase{Vec3(0, 400, 0), Vec3(0, 40, 0)},
                     EulerCase{Vec3(80, 200, 300), Vec3(80, 200, 300)}, EulerCase{Vec3(100, 0, 0), Vec3(80, 180, 180)},
-                    EulerCase{Vec3(90, 30, 0), Vec3(90, 30, 0)}, EulerCase{Vec3(90, 30, 20), Vec3(90, 10, 0)}));
+                    EulerCase{Vec3(90, 30, 0), Vec3(90, 30, 0)}, EulerCase{Vec3(90, 30, 20), Vec3(90, 10, 0)}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("{} {} {}", c.in.x, c.in.y, c.in.z); }));
 
 TEST(MathQuaternion, AngleAxisNormalisesTheAxisAndIgnoresAZeroOne) {
   EXPECT_TRUE(SameRotation(AngleAxis(90, Vec3(0, 5, 0)), AngleAxis(90, Vec3(0, 1, 0))));
@@ -221,7 +229,10 @@ INSTANTIATE_TEST_SUITE_P(Math, MathRotateTowards,
                                          RotateTowardsCase{Euler(10, 20, 30), Euler(-40, 170, 5), 7.5f, 30},
                                          RotateTowardsCase{AngleAxis(5, Vec3(1, 0, 0)), AngleAxis(5, Vec3(1, 0, 0)), 1,
                                                            0},
-                                         RotateTowardsCase{QuatIdentity(), AngleAxis(3, Vec3(0, 0, 1)), 360, 1}));
+                                         RotateTowardsCase{QuatIdentity(), AngleAxis(3, Vec3(0, 0, 1)), 360, 1}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           return fmt::format("Step {} within {}", c.step, c.maxSteps);
+                         }));
 
 TEST(MathRotateTowards, ReturnsTheTargetItselfWhenAlreadyThere) {
   const Quat to = AngleAxis(33, Vec3(1, 1, 0));

@@ -10,6 +10,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/math/Quaternion.h"
+#include "tests/support/CaseNames.h"
 
 namespace engine {
 namespace {
@@ -42,7 +43,11 @@ INSTANTIATE_TEST_SUITE_P(Math, MathVectorEquality,
                                          EqualityCase{Vec3(0), Vec3(7e-6f, 7e-6f, 0), true},
                                          EqualityCase{Vec3(0), Vec3(7.1e-6f, 7.1e-6f, 0), false},
                                          EqualityCase{Vec3(5, -3, 2), Vec3(5, -3, 2.000005f), true},
-                                         EqualityCase{Vec3(5, -3, 2), Vec3(5, -3, 2.00002f), false}));
+                                         EqualityCase{Vec3(5, -3, 2), Vec3(5, -3, 2.00002f), false}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           auto v3 = [](const auto& v) { return fmt::format("{} {} {}", v.x, v.y, v.z); };
+                           return v3(c.a) + " vs " + v3(c.b);
+                         }));
 
 TEST(MathVector, EqualityCountsTheZComponent) {
   EXPECT_FALSE(Approximately(Vec3(0), Vec3(0, 0, 1e-5f)));
@@ -71,14 +76,14 @@ TEST_P(MathNormalize, CutsOffAtLength1e5) {
 
 // The cut-off is on the length, not the squared length: 0.002 is kept, 6e-6 on each axis
 // (length 1.04e-5) is kept, and a length of exactly 1e-5 is dropped.
-INSTANTIATE_TEST_SUITE_P(Math, MathNormalize,
-                         testing::Values(NormalizeCase{Vec3(0), Vec3(0)},
-                                         NormalizeCase{Vec3(3, 0, 4), Vec3(0.6f, 0, 0.8f)},
-                                         NormalizeCase{Vec3(0.002f, 0, 0), Vec3(1, 0, 0)},
-                                         NormalizeCase{Vec3(1e-5f, 0, 0), Vec3(0)},
-                                         NormalizeCase{Vec3(kJustUnder1e5, 0, 0), Vec3(0)},
-                                         NormalizeCase{Vec3(0, kJustOver1e5, 0), Vec3(0, 1, 0)},
-                                         NormalizeCase{Vec3(6e-6f, 6e-6f, 6e-6f), Vec3(0.57735027f)}));
+INSTANTIATE_TEST_SUITE_P(
+    Math, MathNormalize,
+    testing::Values(NormalizeCase{Vec3(0), Vec3(0)}, NormalizeCase{Vec3(3, 0, 4), Vec3(0.6f, 0, 0.8f)},
+                    NormalizeCase{Vec3(0.002f, 0, 0), Vec3(1, 0, 0)}, NormalizeCase{Vec3(1e-5f, 0, 0), Vec3(0)},
+                    NormalizeCase{Vec3(kJustUnder1e5, 0, 0), Vec3(0)},
+                    NormalizeCase{Vec3(0, kJustOver1e5, 0), Vec3(0, 1, 0)},
+                    NormalizeCase{Vec3(6e-6f, 6e-6f, 6e-6f), Vec3(0.57735027f)}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("{} {} {}", c.v.x, c.v.y, c.v.z); }));
 
 TEST(MathVector, MagnitudeAndDistance) {
   EXPECT_FLOAT_EQ(Magnitude(Vec3(2, 3, 6)), 7);
@@ -112,7 +117,11 @@ INSTANTIATE_TEST_SUITE_P(Math, MathVectorAngle,
                                          VectorAngleCase{Vec3(1, 0, 0), Vec3(0, 0, 5), 90},
                                          VectorAngleCase{Vec3(1, 0, 0), Vec3(-2, 0, 0), 180},
                                          VectorAngleCase{Vec3(1, 1, 0), Vec3(1, 0, 0), 45},
-                                         VectorAngleCase{Vec3(0.1f, 0.2f, 0.3f), Vec3(0.3f, 0.6f, 0.9f), 0}));
+                                         VectorAngleCase{Vec3(0.1f, 0.2f, 0.3f), Vec3(0.3f, 0.6f, 0.9f), 0}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           auto v3 = [](const auto& v) { return fmt::format("{} {} {}", v.x, v.y, v.z); };
+                           return v3(c.from) + " to " + v3(c.to);
+                         }));
 
 TEST(MathVector, SignedAngleAgreesWithAngleAxis) {
   // Rotating `from` by a about the axis must come out as a signed angle of a.

@@ -4,6 +4,7 @@
 // Main thread only.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/nav/Seeker.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -236,7 +238,10 @@ TEST_P(SeekerDropTest, PendingRequestOfAGoneSeekerIsDropped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SeekerDropTest,
-                         ::testing::Values(Drop::Disable, Drop::Deactivate, Drop::Destroy, Drop::Cancel));
+                         ::testing::Values(Drop::Disable, Drop::Deactivate, Drop::Destroy, Drop::Cancel),
+                         ::railwarden::testing::NameCasesBy([](Drop way) {
+                           return std::array{"Disable", "Deactivate", "Destroy", "Cancel"}.at(static_cast<size_t>(way));
+                         }));
 
 TEST_F(NavTest, DisabledSeekerRefusesRequests) {
   Seeker& seeker = MakeSeeker();

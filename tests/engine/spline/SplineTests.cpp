@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/spline/Spline.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -55,7 +56,8 @@ TEST_P(StraightSplineTest, SamplesAtArcLengthDistancesClampedToTheEnds) {
   ExpectNear(spline.SampleAt01(2.0f).position, {10, 0, 0}, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Handles, StraightSplineTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Handles, StraightSplineTest, ::testing::Bool(),
+                         ::railwarden::testing::NameCasesBy([](bool value) { return value ? "True" : "False"; }));
 
 class SplineTest : public testing::TestWorld {};
 

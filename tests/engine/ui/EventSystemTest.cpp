@@ -14,6 +14,7 @@
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/CaseNames.h"
 
 namespace engine::ui {
 namespace {
@@ -93,12 +94,13 @@ class HitTest : public UiEventTest, public ::testing::WithParamInterface<HitCase
 
 TEST_P(HitTest, ReturnsGraphicsUnderThePointFrontToBack) { EXPECT_EQ(Hits(GetParam().point), GetParam().frontToBack); }
 
-INSTANTIATE_TEST_SUITE_P(Points, HitTest,
-                         ::testing::Values(HitCase{{120, 120}, {"A", "Panel"}},
-                                           HitCase{{280, 200}, {"B", "A", "Panel"}},
-                                           HitCase{{320, 200}, {"B", "Panel"}}, HitCase{{450, 350}, {"Panel"}},
-                                           HitCase{{300, 260}, {"Panel"}},  // just above A's top edge (A ends at y 250)
-                                           HitCase{{99, 120}, {}}, HitCase{{700, 500}, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Points, HitTest,
+    ::testing::Values(HitCase{{120, 120}, {"A", "Panel"}}, HitCase{{280, 200}, {"B", "A", "Panel"}},
+                      HitCase{{320, 200}, {"B", "Panel"}}, HitCase{{450, 350}, {"Panel"}},
+                      HitCase{{300, 260}, {"Panel"}},  // just above A's top edge (A ends at y 250)
+                      HitCase{{99, 120}, {}}, HitCase{{700, 500}, {}}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("At {} {}", c.point.x, c.point.y); }));
 
 TEST_F(UiEventTest, NonBlockingGroupLetsHitsThrough) {
   CanvasGroup& group = Find("B").AddComponent<CanvasGroup>();

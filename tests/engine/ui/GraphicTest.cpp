@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/CaseNames.h"
 
 namespace engine::ui {
 namespace {
@@ -50,7 +51,10 @@ TEST_P(FillClampTest, ClampsToUnitRange) {
 INSTANTIATE_TEST_SUITE_P(Amounts, FillClampTest,
                          ::testing::Values(FillCase{-0.5f, 0}, FillCase{0, 0}, FillCase{0.3f, 0.3f}, FillCase{1, 1},
                                            FillCase{1.5f, 1}, FillCase{std::numeric_limits<float>::infinity(), 1},
-                                           FillCase{std::numeric_limits<float>::quiet_NaN(), 0}));
+                                           FillCase{std::numeric_limits<float>::quiet_NaN(), 0}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           return fmt::format("Set {}", c.set);
+                         }));
 
 struct FillMeshCase {
   Image::FillMethod method;
@@ -80,7 +84,13 @@ INSTANTIATE_TEST_SUITE_P(Methods, FillMeshTest,
                                            FillMeshCase{Image::FillMethod::Radial360, 2, 0.5f},
                                            FillMeshCase{Image::FillMethod::Radial360, 3, 0.875f},
                                            FillMeshCase{Image::FillMethod::Radial360, 1, 1.0f},
-                                           FillMeshCase{Image::FillMethod::Radial360, 0, 0.0f}));
+                                           FillMeshCase{Image::FillMethod::Radial360, 0, 0.0f}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           const char* method = c.method == Image::FillMethod::Horizontal ? "Horizontal"
+                                                : c.method == Image::FillMethod::Vertical ? "Vertical"
+                                                                                          : "Radial360";
+                           return fmt::format("{} origin {} amount {}", method, c.origin, c.amount);
+                         }));
 
 TEST_F(GraphicTest, HorizontalFillFromTheRightKeepsTheRightPart) {
   Image& image = MakeImage({200, 100});
@@ -155,13 +165,13 @@ class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Test, Decodes) { EXPECT_EQ(DecodeUtf8(GetParam().bytes), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Utf8Test,
-                         ::testing::Values(Utf8Case{"Az", U"Az"}, Utf8Case{"Звук", U"Звук"},
-                                           Utf8Case{"\xE2\x82\xAC", U"\u20AC"},
-                                           Utf8Case{"\xF0\x9F\x98\x80", U"\U0001F600"},
-                                           Utf8Case{"a\xC0\x80", U"a\uFFFD\uFFFD"},            // overlong
-                                           Utf8Case{"\xD0", U"\uFFFD"},                        // truncated
-                                           Utf8Case{"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}));  // surrogate
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Utf8Test,
+    ::testing::Values(Utf8Case{"Az", U"Az"}, Utf8Case{"Звук", U"Звук"}, Utf8Case{"\xE2\x82\xAC", U"\u20AC"},
+                      Utf8Case{"\xF0\x9F\x98\x80", U"\U0001F600"}, Utf8Case{"a\xC0\x80", U"a\uFFFD\uFFFD"},  // overlong
+                      Utf8Case{"\xD0", U"\uFFFD"},  // truncated
+                      Utf8Case{"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("Bytes {}", c.bytes); }));  // surrogate
 
 struct AlignCase {
   TextAnchor anchor;
@@ -198,7 +208,13 @@ TEST_P(TextAlignTest, PlacesTheBlockInTheRect) {
 INSTANTIATE_TEST_SUITE_P(Anchors, TextAlignTest,
                          ::testing::Values(AlignCase{TextAnchor::UpperLeft, true, false, true, false},
                                            AlignCase{TextAnchor::MiddleCenter, false, false, false, false},
-                                           AlignCase{TextAnchor::LowerRight, false, true, false, true}));
+                                           AlignCase{TextAnchor::LowerRight, false, true, false, true}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           return c.anchor == TextAnchor::UpperLeft      ? "UpperLeft"
+                                  : c.anchor == TextAnchor::MiddleCenter ? "MiddleCenter"
+                                  : c.anchor == TextAnchor::LowerRight   ? "LowerRight"
+                                                                         : "OtherAnchor";
+                         }));
 
 TEST_F(GraphicTest, FontSizeBelowOneIsAnError) {
   Text text;

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/CaseNames.h"
 
 namespace engine::ui {
 namespace {
@@ -50,7 +51,11 @@ INSTANTIATE_TEST_SUITE_P(Anchors, LayoutTest,
                              // stretched horizontally with 20 px margins, 40 px tall at the bottom
                              LayoutCase{{0, 0}, {1, 0}, {.5f, 0}, {0, 0}, {-40, 40}, {120, 100}, {480, 140}},
                              // fully stretched: sizeDelta zero fills the parent
-                             LayoutCase{{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {100, 100}, {500, 300}}));
+                             LayoutCase{{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {100, 100}, {500, 300}}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           return fmt::format("Anchors {} {} to {} {} pivot {} {}", c.anchorMin.x, c.anchorMin.y,
+                                              c.anchorMax.x, c.anchorMax.y, c.pivot.x, c.pivot.y);
+                         }));
 
 TEST_F(RectTransformTest, OffsetsAreInsetsFromTheAnchors) {
   Canvas& canvas = MakeCanvas();
@@ -130,7 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{CanvasScaler::ScaleMode::ScaleWithScreenSize, 1, {1600, 600}, 1},
                       // halfway on the log scale: sqrt(2 * 1)
                       ScaleCase{CanvasScaler::ScaleMode::ScaleWithScreenSize, .5f, {1600, 600}, 1.41421f},
-                      ScaleCase{CanvasScaler::ScaleMode::ScaleWithScreenSize, 5, {800, 1200}, 2}));
+                      ScaleCase{CanvasScaler::ScaleMode::ScaleWithScreenSize, 5, {800, 1200}, 2}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) {
+      return fmt::format(
+          "{} match {} screen {}x{}",
+          c.mode == CanvasScaler::ScaleMode::ConstantPixelSize ? "ConstantPixelSize" : "ScaleWithScreenSize", c.match,
+          c.screen.x, c.screen.y);
+    }));
 
 TEST_F(RectTransformTest, ScaledCanvasKeepsItsUnitsInReferencePixels) {
   Canvas& canvas = MakeCanvas();

@@ -32,6 +32,7 @@
 #include "game/flow/EventManager.h"
 #include "game/flow/GameEvent.h"
 #include "game/flow/GameSetting.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -192,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Bands, EnemyScaleFactorTest,
                          ::testing::Values(DrawCase{0.0f, 0.3f}, DrawCase{50.0f, 0.3f}, DrawCase{50.01f, 0.5f},
                                            DrawCase{80.0f, 0.5f}, DrawCase{80.01f, 1.0f}, DrawCase{90.0f, 1.0f},
                                            DrawCase{90.01f, 0.8f}, DrawCase{95.0f, 0.8f}, DrawCase{95.01f, 1.0f},
-                                           DrawCase{100.0f, 1.0f}));
+                                           DrawCase{100.0f, 1.0f}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("R {}", c.r); }));
 
 struct ColorCase {
   float scale;
@@ -207,7 +209,10 @@ TEST_P(EnemyLifeColorTest, ColourFollowsScaleUpToThree) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, EnemyLifeColorTest,
                          ::testing::Values(ColorCase{0.0f, kLow}, ColorCase{1.5f, Color{0.5f, 0.5f, 0.0f, 1.0f}},
-                                           ColorCase{3.0f, kHigh}, ColorCase{4.5f, kHigh}, ColorCase{-1.0f, kLow}));
+                                           ColorCase{3.0f, kHigh}, ColorCase{4.5f, kHigh}, ColorCase{-1.0f, kLow}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           return fmt::format("Scale {}", c.scale);
+                         }));
 
 TEST_F(EnemyTest, SetLevelDrawsBandThenScaleAndColoursItsOwnMaterial) {
   Rig rig = Make(Setting(0.9f, 2.4f));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/flow/ExtensionString.h"
+#include "tests/support/CaseNames.h"
 
 namespace game {
 namespace {
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{1'000'000, "1M"}, IntCase{1'234'567, "1.2M"}, IntCase{10'000'000, "10M"},
                       IntCase{123'456'789, "123M"}, IntCase{999'999'999, "999M"}, IntCase{1'000'000'000, "1B"},
                       IntCase{1'234'567'890, "1.23B"}, IntCase{2'000'000'000, "2B"},
-                      IntCase{std::numeric_limits<std::int32_t>::max(), "2.14B"}));
+                      IntCase{std::numeric_limits<std::int32_t>::max(), "2.14B"}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("{}", c.n); }));
 
 struct FloatCase {
   float n;
@@ -55,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Bands, FormatNumberFloat,
                                            FloatCase{-15'000'000.0f, "-1.5E+07"}, FloatCase{1'000.0f, "1K"},
                                            FloatCase{1'055.0f, "1.1K"}, FloatCase{1'500.5f, "1.5K"},
                                            FloatCase{999'999.0f, "999K"}, FloatCase{1'234'567.0f, "1.2M"},
-                                           FloatCase{2e9f, "2B"}, FloatCase{3e9f, "3B"}));
+                                           FloatCase{2e9f, "2B"}, FloatCase{3e9f, "3B"}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("{}", c.n); }));
 
 TEST(FormatNumberFloat, TextsOfValuesThatAreNotFinite) {
   EXPECT_EQ(ExtensionString::FormatNumber(std::numeric_limits<float>::quiet_NaN()), "NaN");

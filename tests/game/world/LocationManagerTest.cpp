@@ -27,6 +27,7 @@
 #include "game/world/Location.h"
 #include "game/world/LocationManager.h"
 #include "game/world/LocationTile.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TempPrefs.h"
 #include "tests/support/TestWorld.h"
 
@@ -176,11 +177,12 @@ TEST_P(LocationManagerLevelTest, LevelPicksTemplateByModulo) {
   EXPECT_EQ(manager.CurrentLocation(), &location);
 }
 
-INSTANTIATE_TEST_SUITE_P(LocationLevels, LocationManagerLevelTest,
-                         ::testing::Values(LevelCase{0, "LocTestA"}, LevelCase{1, "LocTestB"}, LevelCase{2, "LocTestC"},
-                                           LevelCase{3, "LocTestA"},
-                                           LevelCase{4, "LocTestB"},  // 3 templates, level 4: index 1
-                                           LevelCase{-1, "LocTestC"}));
+INSTANTIATE_TEST_SUITE_P(
+    LocationLevels, LocationManagerLevelTest,
+    ::testing::Values(LevelCase{0, "LocTestA"}, LevelCase{1, "LocTestB"}, LevelCase{2, "LocTestC"},
+                      LevelCase{3, "LocTestA"}, LevelCase{4, "LocTestB"},  // 3 templates, level 4: index 1
+                      LevelCase{-1, "LocTestC"}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("Level {}", c.level); }));
 
 TEST_F(LocationManagerTest, LoadingReplacesTheLocationInPlay) {
   MakePathfinding();
@@ -279,7 +281,10 @@ INSTANTIATE_TEST_SUITE_P(LocationGrids, LocationGridTest,
                                                40, 4, -10.0f, 80.0f, {115.0f, 250}},    // rail starts before the grid
                                            GridCase{10, 2, 0.0f, 30.0f, {15.0f, 30}},   // rail runs past the grid's end
                                            GridCase{40, 4, 1.0f, 0.0f, {120.0f, 240}},  // no rail: the formula
-                                           GridCase{0, 0, 1.0f, 0.0f, {0.0f, 0}}));     // nothing at all
+                                           GridCase{0, 0, 1.0f, 0.0f, {0.0f, 0}}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           return fmt::format("Size {} tiles {} rail {} to {}", c.sizeZ, c.tiles, c.railMin, c.railMax);
+                         }));  // nothing at all
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include "game/world/PointSpawnEnemy.h"
 #include "game/world/RailCar.h"
 #include "game/world/TrainController.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -129,7 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // 3.7 and 2.2 truncate to 3 + 2 (not 5.9 rounded to 6); x = 2.3 × 5 = 11.5 → 11.
                       SizeCase{{{1.0f, 1.0f, 3.7f}, {2.3f, 1.0f, 2.2f}}, {11, 0, 5}},
                       SizeCase{{{4.99f, 1.0f, 0.99f}}, {24, 0, 0}},
-                      SizeCase{{{6.0f, 1.0f, 10.0f}, {6.0f, 1.0f, 10.0f}, {2.0f, 1.0f, 10.0f}}, {10, 0, 30}}));
+                      SizeCase{{{6.0f, 1.0f, 10.0f}, {6.0f, 1.0f, 10.0f}, {2.0f, 1.0f, 10.0f}}, {10, 0, 30}}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) {
+      return fmt::format("{} grounds size {} {} {}", c.grounds.size(), c.size.x, c.size.y, c.size.z);
+    }));
 
 TEST_F(LocationTest, TileSizesComeFromItsGroundScale) {
   LocationTile& tile = AddTile({2.3f, 1.0f, 3.7f});
@@ -171,7 +175,10 @@ INSTANTIATE_TEST_SUITE_P(LocationPositions, LocationCurrentTileTest,
                          ::testing::Values(TileCase{4, 0.0f, 1}, TileCase{4, 24.9f, 1}, TileCase{4, 25.0f, 2},
                                            TileCase{4, 50.0f, 3}, TileCase{4, 74.0f, 3},
                                            TileCase{4, 99.0f, 3},  // index 4, clamped to the last tile
-                                           TileCase{1, 0.0f, 0}, TileCase{1, 100.0f, 0}, TileCase{2, 49.0f, 1}));
+                                           TileCase{1, 0.0f, 0}, TileCase{1, 100.0f, 0}, TileCase{2, 49.0f, 1}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           return fmt::format("{} tiles at {}", c.tiles, c.position);
+                         }));
 
 TEST_F(LocationTest, NoTrainNoCarsOrNoTilesMeansNoTile) {
   AddRail(100.0f);
@@ -331,7 +338,10 @@ INSTANTIATE_TEST_SUITE_P(LocationSteps, LocationRailTest,
                          ::testing::Values(RailCase{5, 9, 30.0f},   // 40 / 5 = 8 steps
                                            RailCase{7, 6, 25.0f},   // 40 / 7 = 5 steps
                                            RailCase{50, 1, -10.0f}  // 40 / 50 = 0: only the first node
-                                           ));
+                                           ),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           return fmt::format("Step {}", c.step);
+                         }));
 
 TEST_F(LocationTest, RailBuildWithoutRailTilesOrStepSaysWhatToAdd) {
   const auto message = [this](auto&& action) -> std::string {

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/spline/Spline.h"
 #include "game/world/PointLevel.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -61,9 +62,10 @@ TEST_P(PointLevelClampTest, DistanceStaysOnTheRail) {
 }
 
 // onRail -1 stands for the rail's length.
-INSTANTIATE_TEST_SUITE_P(PointLevelValues, PointLevelClampTest,
-                         ::testing::Values(ClampCase{-5.0f, 0.0f, 0.0f}, ClampCase{42.0f, 42.0f, 42.0f},
-                                           ClampCase{5000.0f, -1.0f, 5000.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    PointLevelValues, PointLevelClampTest,
+    ::testing::Values(ClampCase{-5.0f, 0.0f, 0.0f}, ClampCase{42.0f, 42.0f, 42.0f}, ClampCase{5000.0f, -1.0f, 5000.0f}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("Value {}", c.value); }));
 
 TEST_F(PointLevelTest, FirstSnapTakesTheParentsRailThenTheNextMovesOntoIt) {
   engine::Spline& rail = MakeRail();

@@ -20,6 +20,7 @@
 #include "game/flow/GameSetting.h"
 #include "game/flow/GlobalUpdate.h"
 #include "game/world/PointSpawnEnemy.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -118,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(PointSpawnDelays, PointSpawnEnemyDelayTest,
                          ::testing::Values(DelayCase{0.0f, 0, true},  // zero delay: ready at once after use
                                            DelayCase{1.5f, 0, false}, DelayCase{1.5f, 60, false},
                                            DelayCase{1.5f, 95, true}, DelayCase{0.5f, 25, false},
-                                           DelayCase{0.5f, 35, true}));
+                                           DelayCase{0.5f, 35, true}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           return fmt::format("Delay {} after {} frames", c.delay, c.frames);
+                         }));
 
 TEST_F(PointSpawnEnemyTest, DelayCountsDownOnlyWhileThePointIsEnabled) {
   AddDriver();

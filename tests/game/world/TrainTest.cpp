@@ -3,6 +3,7 @@
 // the stopped train, the car-by-car explosion and the state checks.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -36,6 +37,7 @@
 #include "game/world/RailCar.h"
 #include "game/world/RailExplosion.h"
 #include "game/world/TrainController.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -191,7 +193,10 @@ TEST_P(TrainRideTest, LeadCarCoversSpeedTimesCurvePerFixedStep) {
 
 INSTANTIATE_TEST_SUITE_P(TrainSpeeds, TrainRideTest,
                          ::testing::Values(RideCase{5.0f, 1.0f, 0.0f, 10}, RideCase{6.0f, 0.6f, 10.0f, 25},
-                                           RideCase{3.0f, 2.0f, 4.0f, 50}, RideCase{8.0f, 0.5f, 0.0f, 1}));
+                                           RideCase{3.0f, 2.0f, 4.0f, 50}, RideCase{8.0f, 0.5f, 0.0f, 1}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           return fmt::format("Speed {} curve {} from {}", c.speed, c.curveValue, c.start);
+                         }));
 
 TEST_F(TrainTest, SpeedCurveIsReadAtTheCurrentProgressNotThePosition) {
   UseSetting(MakeSetting(10.0f, engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 3.0f)));
@@ -238,7 +243,10 @@ TEST_P(TrainFrameRateTest, RailCoveredDependsOnSimulatedTimeOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TrainFrameTimes, TrainFrameRateTest,
-                         ::testing::Values(0.02f, 1.0f / 60.0f, 0.05f, 1.0f / 30.0f));
+                         ::testing::Values(0.02f, 1.0f / 60.0f, 0.05f, 1.0f / 30.0f),
+                         ::railwarden::testing::NameCasesBy([](float frameTime) {
+                           return fmt::format("Frame {} s", frameTime);
+                         }));
 
 TEST_F(TrainTest, CarIsPlacedInTheRailsSpaceUnderTheRail) {
   const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
@@ -365,7 +373,10 @@ INSTANTIATE_TEST_SUITE_P(TrainOffsets, TrainFollowTest,
                          ::testing::Values(FollowCase{10.0f, {-4.5f}, {10.0f, 5.5f}},
                                            FollowCase{2.0f, {-4.5f}, {2.0f, 0.0f}},
                                            FollowCase{6.0f, {-4.5f, -4.5f}, {6.0f, 1.5f, 0.0f}},
-                                           FollowCase{0.0f, {-4.0f, -4.0f, -4.0f}, {0.0f, 0.0f, 0.0f, 0.0f}}));
+                                           FollowCase{0.0f, {-4.0f, -4.0f, -4.0f}, {0.0f, 0.0f, 0.0f, 0.0f}}),
+                         ::railwarden::testing::NameCasesBy([](const auto& c) {
+                           return fmt::format("From {} with {} cars", c.start, c.offsets.size() + 1);
+                         }));
 
 TEST_F(TrainTest, FollowingCarAtTheEndReportsToNobody) {
   engine::Spline& rail = MakeRail(100.0f);
@@ -410,9 +421,12 @@ TEST_P(TrainStillTest, CarsMoveOnlyInMove) {
   EXPECT_EQ(progress.size(), published);
 }
 
-INSTANTIATE_TEST_SUITE_P(TrainStates, TrainStillTest,
-                         ::testing::Values(TrainState::Idle, TrainState::StartMove, TrainState::StopMove,
-                                           TrainState::CompleteGame));
+INSTANTIATE_TEST_SUITE_P(
+    TrainStates, TrainStillTest,
+    ::testing::Values(TrainState::Idle, TrainState::StartMove, TrainState::StopMove, TrainState::CompleteGame),
+    ::railwarden::testing::NameCasesBy([](TrainState state) {
+      return std::array{"Idle", "StartMove", "Move", "StopMove", "CompleteGame"}.at(static_cast<size_t>(state));
+    }));
 
 struct StateCase {
   int value;
@@ -441,10 +455,11 @@ TEST_P(TrainStateTest, StateIsStoredAndOnlyStopMoveCompletes) {
   EXPECT_EQ(completions, c.completions);
 }
 
-INSTANTIATE_TEST_SUITE_P(TrainStateValues, TrainStateTest,
-                         ::testing::Values(StateCase{0, true, 0}, StateCase{1, true, 0}, StateCase{2, true, 0},
-                                           StateCase{3, true, 1}, StateCase{4, true, 0}, StateCase{5, false, 0},
-                                           StateCase{7, false, 0}, StateCase{-1, false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    TrainStateValues, TrainStateTest,
+    ::testing::Values(StateCase{0, true, 0}, StateCase{1, true, 0}, StateCase{2, true, 0}, StateCase{3, true, 1},
+                      StateCase{4, true, 0}, StateCase{5, false, 0}, StateCase{7, false, 0}, StateCase{-1, false, 0}),
+    ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("Value {}", c.value); }));
 
 TEST_F(TrainTest, LeadCarQueriesNeedALeadCar) {
   auto& train = engine::GameObject::Create("Train").AddComponent<TrainController>();
