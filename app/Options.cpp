@@ -2,7 +2,6 @@
 // Depends on CLI11, fmt and engine/core's text helpers. Main thread, before the world exists.
 #include "app/Options.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/Backend.h"
 #include "app/Options.h"
@@ -82,7 +83,8 @@ int Run(const app::Options& options) {
   backend->Install(*world);
   content::RegisterContent();
   if (!options.scene.empty() && !engine::SceneRegistry::Has(options.scene)) {
-    engine::Log::Error(fmt::format("there is no scene '{}'; --scene takes a registered scene name", options.scene));
+    engine::Log::Error(fmt::format("there is no scene '{}'; --scene takes a registered scene name: {}", options.scene,
+                                   fmt::join(engine::SceneRegistry::Names(), ", ")));
     return 2;
   }
   if (options.scene.empty()) {

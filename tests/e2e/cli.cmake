@@ -62,11 +62,12 @@ foreach(case IN LISTS shot_cases)
   set_tests_properties(e2e.cli.screenshot_refuses_${label} PROPERTIES TIMEOUT 30)
 endforeach()
 
-# --help tells only what the game does today (the level has no turrets yet: when it has, the
-# help may say so and this check goes), and the README's Running section names the same flags.
-add_test(NAME e2e.cli.help_promises_nothing_ahead
-         COMMAND ${cli} 0 --out-has "--scene NAME" --out-has "0 is a seed like any other" --out-lacks "turret"
-                 -- ${game} --help)
+# --help says what each checked flag takes and what --scene leaves out, and the README's
+# Running section names the same flags.
+add_test(NAME e2e.cli.help_says_what_flags_take
+         COMMAND ${cli} 0 --out-has "--frames N" --out-has "1 or more" --out-has "0 is a seed like any other"
+                 --out-has "a name ending in .png in an existing, writable folder"
+                 --out-has "without the normal start-up" -- ${game} --help)
 add_test(NAME e2e.cli.help_matches_readme
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/help-matches-readme.sh ${game} ${CMAKE_SOURCE_DIR}/README.md)
 
@@ -110,3 +111,9 @@ if(sanitizer_env)
   set_tests_properties(e2e.cli.no_sound_card_one_line e2e.cli.no_sound_card_reasons_at_debug
                        PROPERTIES ENVIRONMENT "${sanitizer_env}")
 endif()
+
+# A scene name that is not registered is answered with the names that are.
+add_test(NAME e2e.cli.unknown_scene_lists_the_scenes
+         COMMAND ${cli} 2 --err-has "there is no scene 'NoSuchScene'; --scene takes a registered scene name: "
+                 --err-has "BackendTestScene" -- ${game} --headless --frames 1 --scene NoSuchScene
+                 --data-dir ${data}/cli-unknown-scene)
