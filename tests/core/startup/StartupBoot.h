@@ -12,6 +12,7 @@
 #include "core/startup/VornGameCore.h"
 #include "core/startup/VornLoader.h"
 #include "core/startup/VornPacketLoader.h"
+#include "core/ui/VornFps.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -55,6 +56,8 @@ inline void BootFramework(SplashOptions options = {}) {
     loader.packetLoader = CurrentSplashOptions().packetLoader;
     if (CurrentSplashOptions().withView) engine::GameObject::Create("View").AddComponent<SplashStandIn>();
   });
+  // As the application does: debug builds show the frame-rate console the settings name.
+  VornFps::RegisterFpsConsoleTemplate();
   VornGameCore::RegisterStartupHooks();
   engine::BootFirstScene("Boot");
 }

@@ -2,9 +2,12 @@
 // the packet step, the hand-over and the clean-up of the splash.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/settings/VornGameSettings.h"
@@ -187,26 +190,28 @@ TEST_F(VornLoaderTest, TheStartGameDelegateHoldsTheSplashUntilItCallsBack) {
 }
 
 TEST_F(VornLoaderTest, TheSplashStaysAtLeastATenthOfASecondOfRealTime) {
-  // The minimum counts real time from the loader's creation, which comes after this mark; the
-  // rest of the 100 ms is then waited in game time before the splash goes.
-  const auto mark = std::chrono::steady_clock::now();
+  // Real time runs from just before the frame in which the loader wakes to just before the frame
+  // that unloads the splash. Start-up runs without pauses, so that it takes well under 100 ms and
+  // the minimum has the waiting to do; from LoadedGame on, each frame follows a real pause of its
+  // frame time, so the game-time wait cannot run ahead of real time.
+  using Clock = std::chrono::steady_clock;
   testing::BootFramework();
-  double loadedGameAt = -1;
-  double realAtLoadedGame = 0;
-  double unloadedAt = -1;
-  for (int i = 0; i < 3000 && unloadedAt < 0; ++i) {
+  std::optional<Clock::time_point> beforeWake, atLoadedGame, beforeUnload;
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  while (!beforeUnload && Clock::now() < deadline) {
+    if (atLoadedGame) std::this_thread::sleep_for(std::chrono::microseconds(16'667));
+    const auto beforeStep = Clock::now();
     Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     VornLoader* loader = Loader();
-    if (loadedGameAt < 0 && loader != nullptr && loader->State() == VornLoaderState::LoadedGame) {
-      loadedGameAt = engine::Time::CurrentTime();
-      realAtLoadedGame = std::chrono::duration<double>(std::chrono::steady_clock::now() - mark).count();
-    }
-    if (!SplashOpen()) unloadedAt = engine::Time::CurrentTime();
+    if (!beforeWake && loader != nullptr) beforeWake = beforeStep;
+    if (!atLoadedGame && loader != nullptr && loader->State() == VornLoaderState::LoadedGame)
+      atLoadedGame = Clock::now();
+    if (beforeWake && !SplashOpen()) beforeUnload = beforeStep;
   }
-  ASSERT_GE(loadedGameAt, 0);
-  ASSERT_GE(unloadedAt, 0);
-  EXPECT_GE(unloadedAt - loadedGameAt, 0.1 - realAtLoadedGame - 1e-6);
+  ASSERT_TRUE(beforeWake && atLoadedGame && beforeUnload) << "start-up did not finish";
+  const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  EXPECT_GE(ms(*beforeUnload - *beforeWake), 100.0)
+      << "start-up itself took " << ms(*atLoadedGame - *beforeWake) << " ms";
 }
 
 TEST_F(VornLoaderTest, ADestroyedLoaderTakesFourListsAndKeepsTheOthers) {

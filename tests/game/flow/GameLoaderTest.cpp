@@ -9,6 +9,7 @@
 #include "core/startup/VornGameCore.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
 #include "game/flow/GameLoader.h"
 #include "tests/core/startup/StartupBoot.h"
 #include "tests/core/support/FrameworkTestWorld.h"
@@ -69,7 +70,9 @@ TEST_F(GameLoaderTest, TheSavedIndexPicksTheLevelModuloTheList) {
   EXPECT_EQ(Copies("L1"), 0);
   EXPECT_EQ(Copies(kSplash), 0);
   EXPECT_EQ(vorn::VornGameCore::State(), vorn::CoreState::LoadedAllSystems);
-  EXPECT_EQ(GameLoader::Instance()->transform().Parent()->gameObject().Name(), "[VOrn] Singletons");
+  engine::Transform* parent = GameLoader::Instance()->transform().Parent();
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(parent->gameObject().Name(), "[VOrn] Singletons");
 }
 
 TEST_F(GameLoaderTest, AnOpenLevelSceneIsUnloadedBeforeTheLevelLoads) {
