@@ -617,8 +617,9 @@ PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : _impl(std::make_u
 PrefsStore::~PrefsStore() {
   std::lock_guard lock(_impl->mutex);
   if (_impl->Flush()) return;
-  Log::Error(fmt::format("{} preference change(s) of this run were not saved to {}: {}", _impl->pending.size(),
-                         _impl->file.string(), _impl->failure));
+  // The refusal itself was reported once, with the file; this only says what it cost.
+  Log::Warning(fmt::format("{} preference change(s) of this run were not saved (see the error above)",
+                           _impl->pending.size() + (_impl->pendingClear ? 1 : 0)));
 }
 
 const std::filesystem::path& PrefsStore::Path() const { return _impl->file; }

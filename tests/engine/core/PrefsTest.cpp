@@ -535,10 +535,13 @@ TEST_F(PrefsTest, AStoreClosedWithWritesTheDiskRefusedSaysTheyWereNotSaved) {
     full.emplace(0);
     prefs.SetInt("JV_Money", 20);
     prefs.DeleteAll();
+    prefs.SetInt("JV_CurrentLevel", 2);
   }
   full.reset();
-  ASSERT_EQ(log->Count(engine::LogLevel::Error), 2);
-  EXPECT_THAT(log->entries[1].text, HasSubstr("not saved to " + File().string()));
+  // One error names the file; the closing note only counts what was lost.
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 1);
+  ASSERT_EQ(log->Count(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "2 preference change(s) of this run were not saved"));
   EXPECT_EQ(ReadRaw(File(), "JV_Money").text, "10");
 }
 
