@@ -75,7 +75,9 @@ void UpgradeManager::LoadData() {
   for (int i = 0; i < _levelTrain; ++i) CreateRailCar(i);
   TellCamera();
   UpdateCardsData();
-  LoadDataTurrets();
+  const int built = LoadDataTurrets();
+  engine::Log::Info(
+      fmt::format("Train: {} cars ({} bought) with {} turrets", train->CountRailCar(), _levelTrain, built));
 }
 
 void UpgradeManager::ReadRecords() {
@@ -132,7 +134,8 @@ std::optional<std::string> UpgradeManager::RecordProblem(const TurretData& recor
   return std::nullopt;
 }
 
-void UpgradeManager::LoadDataTurrets() {
+int UpgradeManager::LoadDataTurrets() {
+  int built = 0;
   for (size_t i = 0; i < _data.data.size(); ++i) {
     const std::shared_ptr<TurretData>& record = _data.data[i];
     if (auto problem = RecordProblem(*record)) {
@@ -142,7 +145,9 @@ void UpgradeManager::LoadDataTurrets() {
       continue;
     }
     CreateTurret(record);
+    ++built;
   }
+  return built;
 }
 
 const engine::TemplateRef& UpgradeManager::TemplateOf(TurretType turretType) const {

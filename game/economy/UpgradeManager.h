@@ -102,7 +102,8 @@ class UpgradeManager : public engine::Behaviour {
   void StopListening();
   void ReadRecords();
   void NumberPoints(RailCar& car);
-  void LoadDataTurrets();
+  // Builds the turrets of the records the train can hold; returns how many stand.
+  int LoadDataTurrets();
   // Why a record cannot stand on this train, or nothing when it can.
   [[nodiscard]] std::optional<std::string> RecordProblem(const TurretData& record);
   void BuyTurretOfKind(TurretType turretType);
