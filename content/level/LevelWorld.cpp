@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "content/level/CameraRig.h"
 #include "content/level/CombatTemplates.h"
 #include "content/level/EconomyTemplates.h"
 #include "content/level/Layers.h"
 #include "content/level/LocationTemplates.h"
+#include "content/level/SpawnerContent.h"
 #include "content/level/TrainTemplates.h"
+#include "content/level/TurretTemplates.h"
 #include "content/level/ZombieTemplate.h"
 #include "core/sound/SoundAsset.h"
 #include "engine/core/GameObject.h"
@@ -24,10 +27,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiObject.h"
+#include "game/combat/EnemyManager.h"
 #include "game/combat/RocketExplosion.h"
+#include "game/combat/TargetManager.h"
 #include "game/economy/DollarPool.h"
 #include "game/economy/DolllarSpawner.h"
 #include "game/economy/MoneySpawer.h"
+#include "game/flow/CameraController.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/GlobalUpdate.h"
 #include "game/flow/JobSystem.h"
 #include "game/world/LocationManager.h"
@@ -39,6 +46,8 @@ void RegisterLevelTemplates() {
   RegisterLocationTemplates();
   RegisterZombieTemplate();
   RegisterCombatTemplates();
+  RegisterTurretTemplates();
+  RegisterSpawnEffectTemplate();
   RegisterEconomyTemplates();
 }
 
@@ -74,6 +83,12 @@ LevelWorld BuildLevelWorld() {
   light.SetType(engine::LightType::Directional);
   light.SetIntensity(1.0f);
   lightObject.transform().SetRotation(engine::Euler(50.0f, -30.0f, 0.0f));
+
+  auto& gameManager = engine::GameObject::Create("GameManager").AddComponent<game::GameManager>();
+  world.gameManager = engine::Ref<game::GameManager>(&gameManager);
+  world.cameraController = BuildCameraRig(camera, gameManager).controller;
+  world.targetManager = engine::Ref<game::TargetManager>(
+      &engine::GameObject::Create("TargetManager").AddComponent<game::TargetManager>());
 
   // Pointer and touch input for every canvas of the level (HUD, the default UX's windows).
   engine::GameObject::Create("EventSystem").AddComponent<engine::ui::EventSystem>();
@@ -128,6 +143,7 @@ LevelWorld BuildLevelWorld() {
   jobSystem.SetTargetMoveDollar(&counter.transform());
   world.jobSystem = engine::Ref<game::JobSystem>(&jobSystem);
   for (engine::GameObject* object : {&levels, &coins, &explosions, &dollars, &jobs}) object->SetActive(true);
+  world.enemyManager = engine::Ref<game::EnemyManager>(&BuildEnemySpawner());
   return world;
 }
 

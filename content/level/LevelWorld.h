@@ -1,6 +1,7 @@
 // The level scene's world: the update driver and movement jobs, the pathfinding setup, the
-// location manager with its templates, the coin, dollar-icon and rocket-explosion spawners,
-// the money counter the icons fly to, a camera and a light. Depends on the game layer and the
+// location manager with its templates, the game state, the target manager, the zombie spawner,
+// the coin, dollar-icon and rocket-explosion spawners, the money counter the icons fly to, the
+// camera with its rig of virtual cameras and a light. Depends on the game layer and the
 // level templates. Main thread only.
 #pragma once
 
@@ -12,8 +13,12 @@ class Transform;
 }  // namespace engine
 
 namespace game {
+class CameraController;
+class EnemyManager;
+class GameManager;
 class JobSystem;
 class LocationManager;
+class TargetManager;
 }  // namespace game
 
 namespace content {
@@ -24,9 +29,14 @@ struct LevelWorld {
   engine::Ref<game::JobSystem> jobSystem;
   engine::Ref<game::LocationManager> locationManager;
   engine::Ref<engine::Transform> moneyCounter;
+  engine::Ref<game::GameManager> gameManager;
+  engine::Ref<game::TargetManager> targetManager;
+  engine::Ref<game::EnemyManager> enemyManager;
+  engine::Ref<game::CameraController> cameraController;
 };
 
-// Registers every template of the level (train, cars, locations, zombie, bullets, coins, icons).
+// Registers every template of the level (train, cars, turrets, locations, zombie, bullets, coins,
+// icons, effects).
 void RegisterLevelTemplates();
 // Builds the level's world into the active scene; templates must be registered.
 LevelWorld BuildLevelWorld();

@@ -1,9 +1,10 @@
-// RideDirector: the level scene's stand-in for the game flow, also used by the benchmarks. It
-// loads the current location, builds a train of three cars on its rail and sets it moving,
-// keeps zombies standing up ahead of the train, fires bullets and rockets at the nearest live
-// zombie from the lead car, follows the train with the camera and moves on to the next
-// location a few seconds after the end of the rail. Depends on the game layer and the level
-// world. Main thread only.
+// RideDirector: the level scene's stand-in for the game flow, also used by the benchmarks. At
+// every ride start it loads the current location, spawns the train on its rail, publishes the
+// lobby and then the game state (which the cameras follow), gives the spawner the location and
+// the train and starts it; turrets fight on their own. At the end of the rail it publishes the
+// final fight, stops spawning and completes the level once no zombie is left (or after a
+// bounded final fight), then moves on to the next location a few seconds later. Depends on the
+// game layer and the level world. Main thread only.
 #pragma once
 
 #include <memory>
@@ -15,25 +16,25 @@
 #include "game/combat/PoolGameObject.h"
 
 namespace game {
-class Enemy;
+class EnemyManager;
+class GameManager;
 class GameSetting;
 class Location;
 class PlayerData;
 class TrainController;
 }  // namespace game
 
-namespace vorn {
-class SoundAsset;
-}  // namespace vorn
-
 namespace content {
 
 class RideDirector : public engine::Behaviour {
  public:
+  // Longest final fight, in seconds: zombies that no turret can reach must not hold the ride.
+  static constexpr float kFinalFightLimit = 12.0f;
+  // Seconds between the level's completion and the next ride.
+  static constexpr float kRestartDelay = 3.0f;
+
   // The world the director drives (from BuildLevelWorld).
   void SetWorld(LevelWorld world) { _world = std::move(world); }
-  // Whether the lead car fires at zombies (on by default).
-  void SetGunEnabled(bool enabled) { _gunEnabled = enabled; }
 
   // Starts the ride in the current location now (Start does it on the first frame).
   void StartRide();
@@ -41,41 +42,36 @@ class RideDirector : public engine::Behaviour {
   [[nodiscard]] game::TrainController* Train() const { return _train.Get(); }
   // The location now in play, or null.
   [[nodiscard]] game::Location* CurrentLocation() const { return _location.Get(); }
-  // Takes an inactive zombie from the pool (a new one when all are busy), prepares it like the
-  // spawner does and places it at a free spawn point of the tile ahead; false when no point
-  // was free (the zombie stays inactive in the pool).
-  bool SpawnZombie();
-  // A bullet from the pool fired from `from` along `direction` (a rocket when asked).
+  // A bullet from the director's own pool fired from `from` along `direction` (a rocket when
+  // asked), for load scenarios that need shots without turrets.
   void Fire(const glm::vec3& from, const glm::vec3& direction, bool rocket);
-  // The zombies made so far.
-  [[nodiscard]] const game::PoolGameObject* Zombies() const { return _zombies ? &*_zombies : nullptr; }
 
  protected:
   void Awake() override;
   void Start() override;
   void Update() override;
-  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
   void OnTrainComplete();
-  void FireAtNearest();
+  void OnNoZombieLeft();
+  void CompleteLevel();
   void EndRide();
+  void StopListeningToSpawner();
+  [[nodiscard]] game::GameManager& Manager() const;
+  [[nodiscard]] game::EnemyManager& Spawner() const;
 
   LevelWorld _world;
   std::shared_ptr<game::GameSetting> _setting;
   std::shared_ptr<game::PlayerData> _wallet;
-  std::shared_ptr<vorn::SoundAsset> _shotSound;
   engine::Ref<game::Location> _location;
   engine::Ref<game::TrainController> _train;
-  std::optional<game::PoolGameObject> _zombies;
   std::optional<game::PoolGameObject> _bullets;
   std::optional<game::PoolGameObject> _rockets;
-  bool _gunEnabled = true;
   bool _riding = false;
-  float _spawnTimer = 0;
-  float _gunTimer = 0;
-  int _shots = 0;
+  bool _listeningToSpawner = false;
+  // Seconds left of the final fight; negative outside it.
+  float _finalFightTimer = -1;
   float _restartTimer = -1;
 };
 

@@ -2,6 +2,8 @@
 // balancing is on) and of its live count, which reports every time it drops to zero.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -20,6 +22,7 @@ struct CapCase {
   int turrets;
   int cap;
 };
+void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
 
 class EnemyCapTest : public ::testing::TestWithParam<CapCase> {};
 

@@ -3,6 +3,8 @@
 // upkeep from the hub's events.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 
@@ -33,6 +35,7 @@ struct Eligibility {
   int priority;
   bool taken;
 };
+void PrintTo(const Eligibility& c, std::ostream* os) { *os << c.name; }
 
 class TargetEligibilityTest : public testing::TurretWorld, public ::testing::WithParamInterface<Eligibility> {};
 

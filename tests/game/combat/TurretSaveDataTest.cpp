@@ -2,6 +2,8 @@
 // into new records, and the texts that must be refused so the caller can fall back.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <string>
 
@@ -58,6 +60,7 @@ struct BadText {
   const char* name;
   const char* text;
 };
+void PrintTo(const BadText& c, std::ostream* os) { *os << c.name; }
 
 class TurretSaveDataBadTextTest : public ::testing::TestWithParam<BadText> {};
 

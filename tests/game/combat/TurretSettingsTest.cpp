@@ -2,6 +2,8 @@
 // upgrade card's level, read anew at every use, with the delay's floor and the spread's bounds.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <string>
 
@@ -18,6 +20,7 @@ struct CardLevelCase {
   float distanceAttack, speedReload, delayShot, spread;  // base values
   float wantDistance, wantReload, wantDelay, wantSpread;
 };
+void PrintTo(const CardLevelCase& c, std::ostream* os) { *os << c.name; }
 
 class TurretSettingsTest : public engine::testing::TestWorld, public ::testing::WithParamInterface<CardLevelCase> {};
 

@@ -3,6 +3,8 @@
 // out of range, dead or when it is disabled, and raises its level with an upgrade pause.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -64,6 +66,7 @@ struct Alignment {
   float startDegrees;  // the target's angle off the gun before the frame's turn
   bool reloads;
 };
+void PrintTo(const Alignment& c, std::ostream* os) { *os << c.name; }
 
 class TurretAlignmentTest : public TurretTest, public ::testing::WithParamInterface<Alignment> {};
 
@@ -89,6 +92,7 @@ struct Reload {
   float speedReload;
   int expectedShotsInThreeSeconds;
 };
+void PrintTo(const Reload& c, std::ostream* os) { *os << c.name; }
 
 class TurretReloadTest : public TurretTest, public ::testing::WithParamInterface<Reload> {};
 

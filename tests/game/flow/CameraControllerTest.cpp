@@ -3,6 +3,8 @@
 // errors for values outside the enumerations.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -70,6 +72,7 @@ struct StateCase {
   int lobby, first, third;
   bool lobbyEnabled;
 };
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
 
 class CameraPriorityTest : public CameraControllerTest, public ::testing::WithParamInterface<StateCase> {};
 
@@ -135,6 +138,7 @@ struct LengthCase {
   int cars;
   float ratio, fov;
 };
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
 
 class CameraLengthTest : public CameraControllerTest, public ::testing::WithParamInterface<LengthCase> {};
 
