@@ -52,7 +52,6 @@ class LoadedLevel {
     engine::SceneRegistry::Register("BenchLevel", "Scenes/", [this](engine::Scene) {
       _level = content::BuildLevelWorld();
       _director = engine::Ref<content::RideDirector>(&content::AddRideDirector(_level));
-      _director->SetGunEnabled(false);
     });
     // Coins that never land and bullets that never expire keep the load constant.
     auto setting = engine::Resources::Load<game::GameSetting>("GameSetting");
