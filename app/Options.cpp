@@ -120,8 +120,8 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
   cli.footer(
       "Saves: $XDG_DATA_HOME/railwarden/prefs.sqlite3 (or in --data-dir); log file: "
       "$XDG_STATE_HOME/railwarden/railwarden.log.\n"
-      "Exit code: 0 after a clean run, 1 when the game cannot run (no display, unusable data folder), 2 on a bad "
-      "flag or value.");
+      "Exit code: 0 after a clean run, 1 when the game cannot run (for example without a display), 2 on a bad flag "
+      "or value.");
   cli.add_flag("--headless", out.headless, "Run without a window or an audio device");
   cli.add_option_function<std::string>(
          "--frames",
