@@ -1,6 +1,7 @@
 // Registration of the default game's content.
 #include "content/Content.h"
 
+#include "content/kits/KitScenes.h"
 #include "content/level/LevelWorld.h"
 #include "content/startup/StartupContent.h"
 #include "content/testscene/BackendTestScene.h"
@@ -29,6 +30,7 @@ void RegisterContent() {
   RegisterStartupContent();
   RegisterBackendTestScene();
   RegisterLevelTemplates();
+  kits::RegisterKitScenes();
   // Subsystem-registration order: the game core first (core state, scene manager), then the
   // kits, the settings and UI framework, and the game's loader.
   vorn::RegisterFrameworkStartupHooks();

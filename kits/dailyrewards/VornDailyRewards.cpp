@@ -52,6 +52,12 @@ const VornWallClock& VornDailyRewards::Clock() {
 
 void VornDailyRewards::Awake() {
   VornSingleton<VornDailyRewards>::Awake();
+  EnsureLoaded();
+}
+
+void VornDailyRewards::EnsureLoaded() {
+  if (_loaded) return;
+  _loaded = true;
   _settingsSo =
       engine::Resources::Load<VornDailyRewardsSettingsSo>(std::string(VornDailyRewardsSettingsSo::kResourceName));
   if (!_settingsSo) {
@@ -85,6 +91,7 @@ VornDailyRewards::TimeSpan VornDailyRewards::TimeToNextReward() const {
 }
 
 void VornDailyRewards::GiveReward(int day) {
+  EnsureLoaded();
   if (!HasRewards()) return;
   if (day != _lastRewardedDay + 1 || day > _rewardsCount) {
     LogError(fmt::format("Reward not available {}!", day));
@@ -105,6 +112,7 @@ void VornDailyRewards::SaveClaim() const {
 }
 
 void VornDailyRewards::Register(VornDailyRewardInvolved& cell) {
+  EnsureLoaded();
   cell.Clear();
   for (const auto& reward : _rewards) {
     if (reward->day != cell.day) continue;
@@ -118,7 +126,10 @@ void VornDailyRewards::UnRegister(VornDailyRewardInvolved& cell) {
     if (reward->day == cell.day) reward->UnRegister(cell);
 }
 
-void VornDailyRewards::Register(VornDailyRewardsInvolved& view) { _involveds.emplace_back(&view); }
+void VornDailyRewards::Register(VornDailyRewardsInvolved& view) {
+  EnsureLoaded();
+  _involveds.emplace_back(&view);
+}
 
 void VornDailyRewards::UnRegister(VornDailyRewardsInvolved& view) {
   const engine::Ref<VornDailyRewardsInvolved> ref(&view);

@@ -83,6 +83,10 @@ class VornDailyRewards : public VornSingleton<VornDailyRewards> {
 
  private:
   [[nodiscard]] static DateTime Now() { return Clock().LocalNow(); }
+  // Loads the settings and the saved state once: at creation, or at the first attach or
+  // claim when that comes first (objects built in one batch may attach before the
+  // singleton's creation hook has run).
+  void EnsureLoaded();
   void SaveClaim() const;
 
   std::shared_ptr<VornDailyRewardsSettingsSo> _settingsSo;
@@ -91,6 +95,7 @@ class VornDailyRewards : public VornSingleton<VornDailyRewards> {
   DateTime _lastRewardDateTime;
   int _lastRewardedDay = 0;
   int _rewardsCount = 0;
+  bool _loaded = false;
 };
 
 }  // namespace vorn

@@ -285,6 +285,19 @@ TEST_F(VornDailyRewardsTest, ACellWaitsForTheSingletonAndThenAttaches) {
   EXPECT_EQ(cell.updates, 1);
 }
 
+TEST_F(VornDailyRewardsTest, ACellBuiltAheadOfTheSingletonInOneBatchStillFindsItsReward) {
+  clock->SetLocal(2026, 5, 20, 9, 0);
+  world->BeginBatch();
+  engine::GameObject& cellObject = engine::GameObject::Create("Cell");
+  auto& cell = cellObject.AddComponent<CountingCell>();
+  cell.day = 1;
+  (void)VornDailyRewards::Instance();
+  world->EndBatch();
+  EXPECT_EQ(cell.RewardSo(), Rewards().Rewards()[0]);
+  Rewards().GiveReward(1);
+  EXPECT_EQ(cell.rewards, 1);
+}
+
 TEST_F(VornDailyRewardsTest, ACellDisabledBeforeTheSingletonExistsNeverAttaches) {
   auto& cell = Cell(1);
   Step();
