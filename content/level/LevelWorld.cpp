@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/level/CameraRig.h"
+#include "content/level/CardListContent.h"
 #include "content/level/CombatTemplates.h"
 #include "content/level/EconomyTemplates.h"
 #include "content/level/Layers.h"
@@ -14,6 +15,7 @@
 #include "content/level/SpawnerContent.h"
 #include "content/level/TrainTemplates.h"
 #include "content/level/TurretTemplates.h"
+#include "content/level/UpgradeContent.h"
 #include "content/level/ZombieTemplate.h"
 #include "core/sound/SoundAsset.h"
 #include "engine/core/GameObject.h"
@@ -33,6 +35,7 @@
 #include "game/economy/DollarPool.h"
 #include "game/economy/DolllarSpawner.h"
 #include "game/economy/MoneySpawer.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GlobalUpdate.h"
@@ -47,6 +50,7 @@ void RegisterLevelTemplates() {
   RegisterZombieTemplate();
   RegisterCombatTemplates();
   RegisterTurretTemplates();
+  RegisterCardListTemplates();
   RegisterSpawnEffectTemplate();
   RegisterEconomyTemplates();
 }
@@ -144,6 +148,9 @@ LevelWorld BuildLevelWorld() {
   world.jobSystem = engine::Ref<game::JobSystem>(&jobSystem);
   for (engine::GameObject* object : {&levels, &coins, &explosions, &dollars, &jobs}) object->SetActive(true);
   world.enemyManager = engine::Ref<game::EnemyManager>(&BuildEnemySpawner());
+  // The saved train's make-up; the spawner's cap grows with its turrets.
+  world.upgradeManager = engine::Ref<game::UpgradeManager>(&BuildUpgradeManager(world.cameraController.Get()));
+  world.enemyManager->SetUpgradeManager(world.upgradeManager.Get());
   return world;
 }
 

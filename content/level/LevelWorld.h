@@ -19,6 +19,7 @@ class GameManager;
 class JobSystem;
 class LocationManager;
 class TargetManager;
+class UpgradeManager;
 }  // namespace game
 
 namespace content {
@@ -33,6 +34,7 @@ struct LevelWorld {
   engine::Ref<game::TargetManager> targetManager;
   engine::Ref<game::EnemyManager> enemyManager;
   engine::Ref<game::CameraController> cameraController;
+  engine::Ref<game::UpgradeManager> upgradeManager;
 };
 
 // Registers every template of the level (train, cars, turrets, locations, zombie, bullets, coins,

@@ -6,7 +6,6 @@
 
 #include <stdexcept>
 
-#include "content/level/TurretTemplates.h"
 #include "core/sound/SoundAsset.h"
 #include "core/ux/VOrnDefaultUxSettings.h"
 #include "engine/core/GameObject.h"
@@ -20,9 +19,8 @@
 #include "game/combat/Enemy.h"
 #include "game/combat/EnemyManager.h"
 #include "game/combat/PoolEnemy.h"
-#include "game/combat/Turret.h"
-#include "game/combat/TurretPoint.h"
 #include "game/economy/PlayerData.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/GameEvent.h"
 #include "game/flow/GameManager.h"
@@ -33,26 +31,6 @@
 #include "game/world/TrainController.h"
 
 namespace content {
-namespace {
-
-constexpr int kTrailingCars = 2;
-
-// Until the saved train is rebuilt by the upgrade manager, the lead car gets one turret of
-// each of its points' kinds at the first level.
-void MountLeadCarTurrets(game::TrainController& train) {
-  if (train.CountRailCar() == 0) return;
-  for (const auto& point : train.Cars().front()->Points()) {
-    if (!point || !point->HaveFree()) continue;
-    auto& turret = engine::InstantiateAs<game::Turret>(TurretTemplate(point->CurrentType()));
-    auto record = std::make_shared<game::TurretData>();
-    record->turretType = point->CurrentType();
-    record->idPoint = point->ID();
-    turret.SetData(record);
-    point->SetTurret(turret);
-  }
-}
-
-}  // namespace
 
 void RideDirector::Awake() {
   _setting = engine::Resources::Load<game::GameSetting>("GameSetting");
@@ -83,6 +61,12 @@ game::GameManager& RideDirector::Manager() const {
   return *manager;
 }
 
+game::UpgradeManager& RideDirector::Upgrades() const {
+  game::UpgradeManager* upgrades = _world.upgradeManager.Get();
+  if (upgrades == nullptr) throw std::logic_error("RideDirector: no upgrade manager; build the level world first");
+  return *upgrades;
+}
+
 game::EnemyManager& RideDirector::Spawner() const {
   game::EnemyManager* spawner = _world.enemyManager.Get();
   if (spawner == nullptr) throw std::logic_error("RideDirector: no zombie spawner; build the level world first");
@@ -104,15 +88,13 @@ void RideDirector::StartRide() {
   // cameras pointed at the train.
   auto& train = engine::InstantiateAs<game::TrainController>(engine::TemplateRef("Train"));
   train.SetSpline(location.CurrentSpline(), location.StartLevel(), location.EndLevel());
-  train.AddRailCar(engine::InstantiateAs<game::RailCar>(engine::TemplateRef("RailCarLead")));
-  for (int i = 0; i < kTrailingCars; ++i) {
-    train.AddRailCar(engine::InstantiateAs<game::RailCar>(engine::TemplateRef("RailCarTrailing")));
-  }
-  MountLeadCarTurrets(train);
   location.InitPlayer(train);
   _setting->SetCurrentPlayer(engine::Ref<game::TrainController>(&train));
   _train = engine::Ref<game::TrainController>(&train);
   Spawner().SetLocation(&location);
+  // The saved cars and turrets (or the designer's default train), as the lobby will build them.
+  Upgrades().Init(train);
+  Upgrades().LoadData();
   if (game::CameraController* cameras = _world.cameraController.Get()) cameras->InitPlayer(train);
   Manager().SetCurrentState(game::GameState::Lobby);
 
@@ -181,6 +163,7 @@ void RideDirector::CompleteLevel() {
   _finalFightTimer = -1;
   Manager().SetCurrentState(game::GameState::LevelComplete);
   _wallet->SaveData();
+  Upgrades().SaveData();
   _restartTimer = kRestartDelay;
 }
 

@@ -1,10 +1,11 @@
 // RideDirector: the level scene's stand-in for the game flow, also used by the benchmarks. At
-// every ride start it loads the current location, spawns the train on its rail, publishes the
-// lobby and then the game state (which the cameras follow), gives the spawner the location and
-// the train and starts it; turrets fight on their own. At the end of the rail it publishes the
-// final fight, stops spawning and completes the level once no zombie is left (or after a
-// bounded final fight), then moves on to the next location a few seconds later. Depends on the
-// game layer and the level world. Main thread only.
+// every ride start it loads the current location, spawns the train on its rail and has the
+// upgrade manager build its saved cars and turrets, publishes the lobby and then the game state
+// (which the cameras follow), gives the spawner the location and the train and starts it;
+// turrets fight on their own. At the end of the rail it publishes the final fight, stops
+// spawning and completes the level once no zombie is left (or after a bounded final fight),
+// saving the wallet and the train, then moves on to the next location a few seconds later.
+// Depends on the game layer and the level world. Main thread only.
 #pragma once
 
 #include <memory>
@@ -22,6 +23,7 @@ class GameSetting;
 class Location;
 class PlayerData;
 class TrainController;
+class UpgradeManager;
 }  // namespace game
 
 namespace content {
@@ -60,6 +62,7 @@ class RideDirector : public engine::Behaviour {
   void StopListeningToSpawner();
   [[nodiscard]] game::GameManager& Manager() const;
   [[nodiscard]] game::EnemyManager& Spawner() const;
+  [[nodiscard]] game::UpgradeManager& Upgrades() const;
 
   LevelWorld _world;
   std::shared_ptr<game::GameSetting> _setting;
