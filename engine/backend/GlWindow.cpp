@@ -58,6 +58,11 @@ std::shared_ptr<SdlVideo> SdlVideo::Open(Driver driver) {
   if (driver == Driver::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // The game handles SIGINT/SIGTERM itself; SDL's handlers would turn them into quit events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#if defined(__SANITIZE_THREAD__)
+  // Mesa is not instrumented, so the thread sanitizer cannot see the hand-offs between its own
+  // rendering threads: sanitizer builds draw with llvmpipe on the calling thread instead.
+  setenv("LP_NUM_THREADS", "0", 0);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::string reason = SDL_GetError();
     if (driver == Driver::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);

@@ -11,9 +11,11 @@ void __tsan_release(void* address);
 // races with a oneTBB header frame on top, and races inside its stealing and tree-node
 // bookkeeping and task contexts, which never run job bodies, races on the job pointer oneTBB
 // copies into its pooled task memory (it reuses that memory across threads unseen), and the
-// library's own allocations and string compares.
-// Races in engine code still report: the job's own hand-offs are announced through
-// PublishJob/AcquireJob.
+// allocations and string compares that the library itself calls on its own memory (Debian's
+// build keeps no names for its internal functions, so called_from_lib is the narrowest
+// handle: it skips only those calls made directly from the library, not a race in engine
+// code whose stack passes through a worker). Races in engine code still report: the job's
+// own hand-offs are announced through PublishJob/AcquireJob.
 const char* __tsan_default_suppressions() {
   return "race_top:/oneapi/tbb/\n"
          "race:check_being_stolen\n"

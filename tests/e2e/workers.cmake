@@ -5,11 +5,11 @@ if(TASKSET_PROGRAM)
   add_test(NAME e2e.workers.one_cpu_reaches_the_level
            COMMAND ${run} 0 --stderr-has "scene 'Level' loaded" -- ${TASKSET_PROGRAM} -c 0 $<TARGET_FILE:railwarden>
                    --headless --max-speed --frames 3000 --log-level debug --data-dir ${data}/one-cpu)
-  set_tests_properties(e2e.workers.one_cpu_reaches_the_level PROPERTIES TIMEOUT 300)
+  set_tests_properties(e2e.workers.one_cpu_reaches_the_level PROPERTIES TIMEOUT 900)
 endif()
 add_test(NAME e2e.workers.seeded_runs_repeat
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/seeded-repeat.sh $<TARGET_FILE:railwarden> ${data}/seeded-repeat)
-set_tests_properties(e2e.workers.seeded_runs_repeat PROPERTIES TIMEOUT 600)
+set_tests_properties(e2e.workers.seeded_runs_repeat PROPERTIES TIMEOUT 1500)
 if(sanitizer_env)
   set_tests_properties(e2e.workers.seeded_runs_repeat PROPERTIES ENVIRONMENT "${sanitizer_env}")
   if(TASKSET_PROGRAM)
