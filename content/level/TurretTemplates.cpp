@@ -43,6 +43,7 @@ using engine::PrimitiveType;
 
 constexpr float kUpgradeSeconds = 0.6f;
 constexpr int kStartBullets = 8;
+constexpr float kTurretScale = 1.4f;
 
 // One barrel of a level's model: where it sits on the gun, how long and thick it is.
 struct Barrel {
@@ -189,6 +190,8 @@ game::TurretLevel BuildLevel(const KindLook& kind, int index, engine::Transform&
 GameObject& BuildTurret(const KindLook& kind) {
   GameObject& root = GameObject::Create(kind.name);
   root.SetLayer(kLayerTrain);
+  // Larger than life, so the turrets read from the high third-person view.
+  root.transform().SetLocalScale(glm::vec3(kTurretScale));
   auto mount = Paint(kind.name + "Mount", Color{0.25f, 0.25f, 0.28f, 1.0f});
   Part(PrimitiveType::Cylinder, "Mount", root.transform(), {0.0f, 0.1f, 0.0f}, {0.9f, 0.1f, 0.9f}, mount);
   GameObject& gun = Empty("Gun", root.transform(), {0.0f, 0.2f, 0.0f});
