@@ -95,7 +95,7 @@ struct FetchOutcome {
   nlohmann::json config = nlohmann::json::object();
   ConfigResponse response;
   // Written on the main thread, where the service knows which ones it has written already.
-  std::vector<std::string> warnings;
+  std::vector<std::pair<ConfigWarningTopic, std::string>> warnings;
 };
 
 std::string ReadTextFile(const std::filesystem::path& path) {
@@ -143,7 +143,8 @@ FetchOutcome ReadConfig(const RemoteConfigOptions& options, const nlohmann::json
       try {
         WriteFileAtomically(options.cacheFile, outcome.config.dump(2));
       } catch (const std::exception& e) {
-        outcome.warnings.push_back(fmt::format("remote config: the cache was not updated: {}", e.what()));
+        outcome.warnings.emplace_back(ConfigWarningTopic::CacheUpdate,
+                                      fmt::format("remote config: the cache was not updated: {}", e.what()));
       }
     }
     return outcome;
@@ -155,15 +156,18 @@ FetchOutcome ReadConfig(const RemoteConfigOptions& options, const nlohmann::json
     try {
       outcome.config = ParseObject(ReadTextFile(options.cacheFile), options.cacheFile.string());
       outcome.response.origin = ConfigOrigin::Cached;
-      outcome.warnings.push_back(fmt::format("remote config: {}; using the cached copy", outcome.response.error));
+      outcome.warnings.emplace_back(ConfigWarningTopic::Source,
+                                    fmt::format("remote config: {}; using the cached copy", outcome.response.error));
       return outcome;
     } catch (const std::exception& e) {
-      outcome.warnings.push_back(fmt::format("remote config: the cache is unusable: {}", e.what()));
+      outcome.warnings.emplace_back(ConfigWarningTopic::Cache,
+                                    fmt::format("remote config: the cache is unusable: {}", e.what()));
     }
   }
   outcome.config = nlohmann::json::object();
   outcome.response.origin = ConfigOrigin::Default;
-  outcome.warnings.push_back(fmt::format("remote config: {}; using default values", outcome.response.error));
+  outcome.warnings.emplace_back(ConfigWarningTopic::Source,
+                                fmt::format("remote config: {}; using default values", outcome.response.error));
   return outcome;
 }
 
@@ -194,12 +198,22 @@ LocalRemoteConfig::~LocalRemoteConfig() { *_alive = false; }
 
 void LocalRemoteConfig::CheckSource() {
   if (IsHttpUrl(_options.source)) return;
-  Warn(ReadConfig(_options, nullptr, nullptr, false).warnings);
+  FetchOutcome outcome = ReadConfig(_options, nullptr, nullptr, false);
+  Warn(outcome.warnings, outcome.response.status == ConfigRequestStatus::Success);
 }
 
-void LocalRemoteConfig::Warn(const std::vector<std::string>& warnings) {
-  for (const std::string& text : warnings)
-    if (_warned.insert(text).second) Log::Warning(text);
+void LocalRemoteConfig::Warn(const std::vector<std::pair<ConfigWarningTopic, std::string>>& warnings,
+                             bool sourceWorked) {
+  if (sourceWorked) {
+    _warned.erase(ConfigWarningTopic::Source);
+    _warned.erase(ConfigWarningTopic::Cache);
+  }
+  for (const auto& [topic, text] : warnings) {
+    if (_warned.insert(topic).second)
+      Log::Warning(text);
+    else
+      Log::Debug(text);
+  }
 }
 
 Task<void> LocalRemoteConfig::FetchConfigsAsync(nlohmann::json userAttributes, nlohmann::json appAttributes) {
@@ -216,7 +230,7 @@ Task<void> LocalRemoteConfig::FetchConfigsAsync(nlohmann::json userAttributes, n
   FetchOutcome& outcome = job->outcome;
   // Back on the main thread; the service may have been replaced while the worker ran.
   if (!*alive) co_return;
-  Warn(outcome.warnings);
+  Warn(outcome.warnings, outcome.response.status == ConfigRequestStatus::Success);
   _config = std::move(outcome.config);
   FetchCompleted.Invoke(outcome.response);
 }

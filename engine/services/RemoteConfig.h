@@ -2,7 +2,7 @@
 // attributes, a completion event on the main thread telling where the values came from, and
 // typed getters with defaults over the application configuration (one JSON object).
 // LocalRemoteConfig reads a local JSON file or an http(s) URL on a worker and keeps the last
-// good copy as a cache in the data folder; each of its warnings is written once. Main thread
+// good copy as a cache in the data folder; each kind of warning is written once. Main thread
 // only.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -66,6 +67,10 @@ class IRemoteConfig {
   const nlohmann::json* Find(std::string_view key) const;
 };
 
+// What a warning of the local service is about. Each topic is written once; the source's and
+// the cache's again only after the source has worked in between. Repeats go to the debug log.
+enum class ConfigWarningTopic { Source, Cache, CacheUpdate };
+
 struct RemoteConfigOptions {
   // A JSON file path, an http:// or https:// URL, or empty for no source.
   std::string source;
@@ -98,13 +103,13 @@ class LocalRemoteConfig : public IRemoteConfig {
   [[nodiscard]] const RemoteConfigOptions& Options() const { return _options; }
 
  private:
-  // Writes each warning text that this service has not written before: every fetch meets the
-  // same broken source again, and the log says so once.
-  void Warn(const std::vector<std::string>& warnings);
+  // Writes the warnings whose topic is not written yet: every fetch meets the same broken
+  // source again (with a new time in a URL's error), and the log says so once.
+  void Warn(const std::vector<std::pair<ConfigWarningTopic, std::string>>& warnings, bool sourceWorked);
 
   RemoteConfigOptions _options;
   nlohmann::json _config = nlohmann::json::object();
-  std::set<std::string> _warned;
+  std::set<ConfigWarningTopic> _warned;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

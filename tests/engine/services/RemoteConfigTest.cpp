@@ -2,6 +2,7 @@
 // remote), the cache written atomically, main-thread delivery, and the typed getters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,40 @@ TEST_F(RemoteConfigTest, EachWarningIsWrittenOnceFromTheCheckAtStartOn) {
     Fetch(config);
     EXPECT_EQ(log->Count(LogLevel::Warning), atStart) << "the fetches repeat no warning";
   }
+}
+
+// A URL's error may carry the time the attempt took, so repeats need not read the same; the
+// log still says it once, and keeps the repeats at debug level.
+TEST_F(RemoteConfigTest, UnreachableUrlIsWarnedOnceAcrossFetches) {
+  struct DebugLevel {
+    DebugLevel() { Log::SetMinLevel(LogLevel::Debug); }
+    ~DebugLevel() { Log::SetMinLevel(LogLevel::Info); }
+  } debugLevel;
+  ScopedLogCapture log;
+  // Nothing listens on port 1 of the loopback address: the connection is refused at once.
+  LocalRemoteConfig config({.source = "http://127.0.0.1:1/config.json", .cacheFile = cache, .timeoutSeconds = 2});
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Fetch(config).origin, ConfigOrigin::Default);
+  auto about = [&](LogLevel level) {
+    return std::count_if(log->entries.begin(), log->entries.end(), [&](const LogEntry& e) {
+      return e.level == level && e.text.find("127.0.0.1:1") != std::string::npos;
+    });
+  };
+  EXPECT_EQ(about(LogLevel::Warning), 1);
+  EXPECT_EQ(about(LogLevel::Debug), 2) << "the repeats stay in the debug log";
+}
+
+TEST_F(RemoteConfigTest, SourceThatBreaksAgainAfterWorkingIsWarnedAgain) {
+  const auto source = dir / "source.json";
+  LocalRemoteConfig config({.source = source.string(), .cacheFile = cache});
+  ScopedLogCapture log;
+  Fetch(config);
+  WriteText(source, R"({"CooldownAdsShow": 45})");
+  EXPECT_EQ(Fetch(config).origin, ConfigOrigin::Remote);
+  std::filesystem::remove(source);
+  EXPECT_EQ(Fetch(config).origin, ConfigOrigin::Cached);
+  ASSERT_EQ(log->Count(LogLevel::Warning), 2);
+  EXPECT_TRUE(log->Contains(LogLevel::Warning, "cannot be opened; using default values"));
+  EXPECT_TRUE(log->Contains(LogLevel::Warning, "cannot be opened; using the cached copy"));
 }
 
 TEST_F(RemoteConfigTest, CheckAtStartChangesNothingAndLeavesUrlsToTheFetch) {
