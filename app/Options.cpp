@@ -157,7 +157,8 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
       ->type_name("FILE");
   cli.add_option("--scene", out.scene,
                  "Run only the registered scene NAME, without the normal start-up and its level (e.g. "
-                 "BackendTestScene, a test and demo scene of the window backend)")
+                 "BackendTestScene, a test and demo scene of the window backend, or the kits' screens "
+                 "VornTestInventory, VornTestOpeningChest, VornTestDailyRewards and VornTestTimer)")
       ->type_name("NAME");
   try {
     cli.parse(argc, argv);
