@@ -21,10 +21,12 @@ namespace {
 constexpr float kBlendSeconds = 1.0f;
 // Third-person field of view for a train of one car and for kLongestTrain cars.
 constexpr glm::vec2 kThirdPersonFov{55.0f, 72.0f};
-// The longest train the rail-car card builds (three default cars and four bought ones).
-constexpr int kLongestTrain = 7;
-// The camera point's local z on the lead car for the shortest and the longest train.
-constexpr glm::vec2 kFollowPointZ{6.0f, -6.0f};
+// The longest train the rail-car card builds (two default cars and four bought ones).
+constexpr int kLongestTrain = 6;
+// The camera point's local z on the lead car for the shortest and the longest train: ahead of
+// a short train, so the zombies in front show; back towards the middle of a long one (the ride
+// always starts at the shortest train's field of view, so the point does the work).
+constexpr glm::vec2 kFollowPointZ{4.0f, -12.0f};
 
 engine::VirtualCamera& Virtual(const char* name, const glm::vec3& offset, float fieldOfView) {
   engine::GameObject& object = engine::GameObject::Create(name);
@@ -44,7 +46,7 @@ CameraRig BuildCameraRig(engine::Camera& camera, game::GameManager& gameManager)
 
   // High behind the point: the lead car's point lies ahead of it, so the view reaches from the
   // last car to well in front of the train.
-  engine::VirtualCamera& third = Virtual("CameraThirdPerson", {0.0f, 22.0f, -16.0f}, kThirdPersonFov.x);
+  engine::VirtualCamera& third = Virtual("CameraThirdPerson", {0.0f, 24.0f, -17.0f}, kThirdPersonFov.x);
   // On the lead car's roof, looking ahead along the rail.
   engine::VirtualCamera& first = Virtual("CameraFirstPerson", {0.0f, 3.0f, -7.0f}, 65.0f);
   // Beside the standing train, for the lobby.
