@@ -1,6 +1,8 @@
-// Load test of the level's game logic: 200 zombies walking, 500 bullets flying and 300 coins
-// jumping, one frame of the update walk (every registered game object plus the five movement
-// jobs) per object, with the jobs on the whole worker pool and on one worker.
+// Load test of the level's game logic at its peak: 200 zombies walking, 500 bullets flying and
+// 300 coins jumping while the longest train (six cars, a turret at its top level on each of its
+// twelve points) fights and the zombie spawner tries to top the crowd up. One frame of the update
+// walk (every registered game object — turrets and the five movement jobs included — and the
+// spawner's step) per object, with the jobs on the whole worker pool and on one worker.
 // Main thread (the jobs run on oneTBB workers).
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -17,6 +19,7 @@
 #include "content/level/RideDirector.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -24,8 +27,10 @@
 #include "engine/core/World.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/EnemyManager.h"
 #include "game/combat/EnemyMove.h"
 #include "game/combat/PoolGameObject.h"
+#include "game/combat/Turret.h"
 #include "game/economy/MoneyObject.h"
 #include "game/economy/PoolMoneyObject.h"
 #include "game/flow/GameSetting.h"
@@ -38,9 +43,23 @@ namespace {
 constexpr int kZombies = 200;
 constexpr int kBullets = 500;
 constexpr int kCoins = 300;
-constexpr int kObjects = kZombies + kBullets + kCoins;
+// Four bought cars behind the two default ones, two points each.
+constexpr int kBoughtCars = 4;
+constexpr int kTurrets = 2 * (2 + kBoughtCars);
+constexpr int kObjects = kZombies + kBullets + kCoins + kTurrets;
 
-std::string AssetsDir() { return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string(); }
+// Every point of the longest train holds a turret of its kind at the top level; the points'
+// kinds go hero, gun, gun, hero along each pair of cars.
+std::string TurretsOnEveryPoint() {
+  std::string records;
+  for (int point = 0; point < kTurrets; ++point) {
+    const int kind = (point % 4 == 0 || point % 4 == 3) ? 0 : 1;
+    records += fmt::format(R"({}{{"turretType":{},"idPoint":{},"Level":2}})", point == 0 ? "" : ",", kind, point);
+  }
+  return R"({"data":[)" + records + "]}";
+}
+
+std::string AssetsDir() { return RAILWARDEN_ASSETS_DIR; }
 
 // A level with a train standing on its rail and every kind of moving object in flight.
 class LoadedLevel {
@@ -48,6 +67,9 @@ class LoadedLevel {
   LoadedLevel() {
     _world = std::make_unique<engine::World>(engine::WorldOptions{
         .fixedFrameTime = 1.0f / 60.0f, .seed = 1, .assetsDir = AssetsDir(), .dataDir = _saves.string()});
+    // The world's save store: the longest train with a top-level turret on every point.
+    engine::Prefs::SetInt("JV_LevelTrain", kBoughtCars);
+    engine::Prefs::SetString("JV_TurretsData", TurretsOnEveryPoint());
     content::RegisterContent();
     engine::SceneRegistry::Register("BenchLevel", "Scenes/", [this](engine::Scene) {
       _level = content::BuildLevelWorld();
@@ -61,6 +83,8 @@ class LoadedLevel {
     if (_director->Train() == nullptr) _director->StartRide();  // reports why the ride did not start
     game::TrainController* train = _director->Train();
     train->SetState(game::TrainState::Idle);
+    if (train->CountRailCar() != 2 + kBoughtCars)
+      throw std::runtime_error(fmt::format("bench_game: the train has {} cars", train->CountRailCar()));
     engine::Transform& target = train->TargetRailCar();
     const glm::vec3 centre = target.Position();
 
@@ -92,22 +116,28 @@ class LoadedLevel {
     }
     auto* jobs = _level.jobSystem.Get();
     using Kind = game::JobSystem::Kind;
-    if (jobs->Count(Kind::Enemy) != kZombies || jobs->Count(Kind::Bullet) != kBullets ||
-        jobs->Count(Kind::Money) != kCoins) {
-      throw std::runtime_error(fmt::format("bench_game: {} zombies, {} bullets, {} coins registered",
+    int turrets = 0;
+    for (game::MonoCache* object : game::MonoCache::AllUpdate())
+      turrets += dynamic_cast<game::Turret*>(object) != nullptr ? 1 : 0;
+    // The turrets may have fired already: at least the bullets shot here fly.
+    if (jobs->Count(Kind::Enemy) < kZombies || jobs->Count(Kind::Bullet) < kBullets ||
+        jobs->Count(Kind::Money) != kCoins || turrets != kTurrets) {
+      throw std::runtime_error(fmt::format("bench_game: {} zombies, {} bullets, {} coins, {} turrets registered",
                                            jobs->Count(Kind::Enemy), jobs->Count(Kind::Bullet),
-                                           jobs->Count(Kind::Money)));
+                                           jobs->Count(Kind::Money), turrets));
     }
   }
 
   // The five movement batches alone.
   void JobsOnly() { _level.jobSystem->TickUpdate(); }
 
-  // One frame of game logic: the driver's walk over every registered game object, the job
-  // system (and so its five batches) included.
-  static void UpdateWalk() {
+  // One frame of game logic: the driver's walk over every registered game object (the turrets and
+  // the job system with its five batches included), then the spawner's step, which finds the
+  // crowd at its cap.
+  void UpdateWalk() {
     const auto& list = game::MonoCache::AllUpdate();
     for (size_t i = 0; i < list.size(); ++i) list[i]->TickUpdate();
+    benchmark::DoNotOptimize(_level.enemyManager->SpawnEnemy());
   }
 
  private:
@@ -133,7 +163,7 @@ void Run(benchmark::State& state, bool jobsOnly = false) {
     if (jobsOnly) {
       level.JobsOnly();
     } else {
-      LoadedLevel::UpdateWalk();
+      level.UpdateWalk();
     }
   }
   state.counters["ns_per_object"] = benchmark::Counter(
@@ -167,9 +197,9 @@ int main(int argc, char** argv) {
   const auto& t = reporter.times;
   if (t.contains("BM_LevelFrameParallel") && t.contains("BM_LevelFrameOneWorker")) {
     fmt::print(
-        "frame of game logic with {} zombies, {} bullets, {} coins: {:.0f} ns per object in parallel, "
-        "{:.0f} ns on one worker\n",
-        kZombies, kBullets, kCoins, t.at("BM_LevelFrameParallel") * 1000.0 / kObjects,
+        "frame of game logic with {} zombies, {} bullets, {} coins, {} turrets and the spawner: {:.0f} ns per "
+        "object in parallel, {:.0f} ns on one worker\n",
+        kZombies, kBullets, kCoins, kTurrets, t.at("BM_LevelFrameParallel") * 1000.0 / kObjects,
         t.at("BM_LevelFrameOneWorker") * 1000.0 / kObjects);
     fmt::print("ratio: one worker takes {:.2f}x the time of the whole worker pool\n",
                t.at("BM_LevelFrameOneWorker") / t.at("BM_LevelFrameParallel"));
