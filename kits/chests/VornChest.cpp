@@ -1,13 +1,15 @@
-// VornChest: the opening time, its text and using the chest. Depends on VornChestUI, VornLog
-// and engine/core. Main thread only.
+// VornChest: the opening time, its text and using the chest. Depends on VornChestUI, VornLog,
+// TimeSpanText and engine/core. Main thread only.
 #include "kits/chests/VornChest.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 #include <fmt/format.h>
 
+#include "core/foundation/TimeSpanText.h"
 #include "core/foundation/VornLog.h"
 #include "engine/core/World.h"
 #include "kits/chests/VornChestUI.h"
@@ -15,9 +17,8 @@
 namespace vorn {
 namespace {
 
-constexpr int64_t kTicksPerMillisecond = 10'000;
-// The longest span the tick count holds, in whole milliseconds.
-constexpr int64_t kMaxMilliseconds = INT64_MAX / kTicksPerMillisecond;
+// The longest span a nanosecond count holds, in whole milliseconds.
+constexpr int64_t kMaxMilliseconds = INT64_MAX / 1'000'000;
 
 // Seconds to whole milliseconds, halves away from zero, clamped to the representable span.
 int64_t ToMilliseconds(float seconds) {
@@ -36,19 +37,7 @@ void VornChest::SetTimeSecondOpening(float value) {
 }
 
 std::string VornChest::DateType(float seconds) {
-  const int64_t ticks = ToMilliseconds(seconds) * kTicksPerMillisecond;
-  const uint64_t magnitude = ticks < 0 ? static_cast<uint64_t>(-ticks) : static_cast<uint64_t>(ticks);
-  constexpr uint64_t kSecond = 10'000'000;
-  const uint64_t days = magnitude / (86'400 * kSecond);
-  const uint64_t hours = magnitude / (3'600 * kSecond) % 24;
-  const uint64_t minutes = magnitude / (60 * kSecond) % 60;
-  const uint64_t secs = magnitude / kSecond % 60;
-  const uint64_t fraction = magnitude % kSecond;
-  std::string text = ticks < 0 ? "-" : "";
-  if (days > 0) text += fmt::format("{}.", days);
-  text += fmt::format("{:02}:{:02}:{:02}", hours, minutes, secs);
-  if (fraction > 0) text += fmt::format(".{:07}", fraction);
-  return text;
+  return FormatTimeSpan(std::chrono::milliseconds(ToMilliseconds(seconds)));
 }
 
 std::string VornChest::TimerText(float seconds) { return seconds > 0.0f ? DateType(seconds) : std::string("Open"); }

@@ -29,7 +29,7 @@ class VornChest : public engine::Asset<VornChest> {
   [[nodiscard]] bool IsOutTime() const { return timeSecondOpening <= 0.0f; }
   // A positive span of seconds as hh:mm:ss, with "d." in front from one day on and seven
   // fraction digits when there is a part of a second ("00:00:02.5000000"); taken to the
-  // nearest millisecond. Spans beyond the largest representable one show that one.
+  // nearest millisecond. Spans beyond about 292 years show that longest span.
   [[nodiscard]] static std::string DateType(float seconds);
   // The text a cell shows for a time: "Open" when it is not above 0 (or not a number).
   [[nodiscard]] static std::string TimerText(float seconds);

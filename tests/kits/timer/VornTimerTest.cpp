@@ -144,6 +144,32 @@ TEST_F(VornTimerTest, StopRaisesNothingAndRemovesTheObject) {
   EXPECT_EQ(timer.CurrentTimer(), nullptr);
 }
 
+TEST_F(VornTimerTest, ARestartFromInsideATickRunsOnlyTheNewCountdown) {
+  VornTimer timer;
+  Recorder recorder;
+  Listen(timer, recorder);
+  bool restarted = false;
+  timer.handleTickTimer.Add([&](DateTime left) {
+    if (!restarted && left.Second() == 3) {
+      restarted = true;
+      timer.StartTimer(1);
+    }
+  });
+  timer.StartTimer(5);
+  StepSeconds(4);
+  EXPECT_EQ(recorder.lines, (std::vector<std::string>{"start@0", "tick4@0", "tick3@1", "start@1", "tick0@1", "end@2"}));
+  EXPECT_EQ(TimerObjects(), 1);
+}
+
+TEST_F(VornTimerTest, AStopFromInsideTheEndLeavesNothingBehind) {
+  VornTimer timer;
+  timer.handleEndTimer.Add([&timer] { timer.StopTimer(); });
+  timer.StartTimer(1);
+  StepSeconds(3);
+  EXPECT_FALSE(timer.EnabledTimer());
+  EXPECT_EQ(TimerObjects(), 0);
+}
+
 TEST_F(VornTimerTest, AWrapperThatGoesTakesItsCountdownWithIt) {
   auto timer = std::make_unique<VornTimer>();
   timer->StartTimer(3);
