@@ -53,6 +53,7 @@ void UpgradeManager::LoadData() {
         "UpgradeManager::LoadData: the default car list is empty; a train needs at least its lead car "
         "(set the default cars with SetDefaultCars)");
   ReadRecords();
+  _loaded = true;
   Listen();
   _levelTrain = engine::Prefs::GetInt(LevelTrainKey, 0);
   // A count that no sequence of purchases can reach would build cars without end.
@@ -328,6 +329,9 @@ void UpgradeManager::SaveTrain() const {
 void UpgradeManager::SaveData() {
   _points.clear();
   StopListening();
+  // Before any train was built the manager holds no make-up of its own: writing it would wipe
+  // the player's saved cars and turrets.
+  if (!_loaded) return;
   SaveTrain();
 }
 

@@ -41,7 +41,8 @@ class UpgradeManager : public engine::Behaviour {
   // its turret does not have) is skipped with a log line and kept for the next save.
   // std::logic_error without a train or without default cars.
   void LoadData();
-  // Forgets the points, stops listening to the cards and saves both keys in one group.
+  // Forgets the points, stops listening to the cards and saves both keys in one group; before
+  // the first LoadData there is nothing of this run to save, and the saved train is left alone.
   void SaveData();
   // Saves the number of bought cars and the turret records (both keys, in one group) and
   // keeps listening; a purchase calls it inside the purchase's own group.
@@ -127,6 +128,8 @@ class UpgradeManager : public engine::Behaviour {
   int _levelTrain = 0;
   engine::Ref<TrainController> _controller;
   bool _listening = false;
+  // LoadData has read the saved make-up (or the defaults) into _levelTrain and _data.
+  bool _loaded = false;
   std::array<int, kTurretTypeCount> _levelCounts{};
 };
 

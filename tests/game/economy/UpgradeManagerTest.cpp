@@ -351,6 +351,14 @@ TEST_F(UpgradeManagerTest, BoughtCarCountNoPurchasesReachIsCappedWithALogLine) {
   EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "JV_LevelTrain"));
 }
 
+TEST_F(UpgradeManagerTest, SaveBeforeAnyTrainWasBuiltLeavesTheSavedTrainAlone) {
+  engine::Prefs::SetInt("JV_LevelTrain", 2);
+  engine::Prefs::SetString("JV_TurretsData", R"({"data":[{"turretType":1,"idPoint":5,"Level":2}]})");
+  manager->SaveData();
+  EXPECT_EQ(engine::Prefs::GetInt("JV_LevelTrain", 0), 2);
+  EXPECT_EQ(Saved(), R"({"data":[{"turretType":1,"idPoint":5,"Level":2}]})");
+}
+
 TEST_F(UpgradeManagerTest, BuyTurretNamesTheKindItRejects) {
   NewTrain();
   manager->LoadData();
