@@ -28,7 +28,13 @@ bool VornInventory::AddItems(const std::shared_ptr<VornItem>& item) {
   if (!item || GetSizeInventory() >= countGrid) return false;
   std::shared_ptr<VornItem> copy = engine::Resources::Instantiate(*item);
   VornItemUI& cell = CreateCell();
-  copy->Init(this, &cell);
+  try {
+    copy->Init(this, &cell);
+  } catch (...) {
+    // An item that cannot show itself (a rarity outside Rare, say) leaves no empty cell behind.
+    engine::World::Current().DestroyImmediate(cell.gameObject());
+    throw;
+  }
   myItems.push_back(std::move(copy));
   SortList();
   return true;

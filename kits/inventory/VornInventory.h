@@ -26,7 +26,8 @@ class VornInventory {
   VornInventory& operator=(const VornInventory&) = delete;
 
   // Adds a copy of the item with a new cell and re-sorts; false (nothing added, no cell)
-  // when the inventory is full or the item is null.
+  // when the inventory is full or the item is null. An item whose cell set-up throws is not
+  // added and its cell goes.
   bool AddItems(const std::shared_ptr<VornItem>& item);
   // Adds every item in order; false and nothing added when they do not all fit or one is null.
   bool AddItems(const std::vector<std::shared_ptr<VornItem>>& items);

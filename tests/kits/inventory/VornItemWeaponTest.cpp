@@ -158,6 +158,13 @@ INSTANTIATE_TEST_SUITE_P(Rarities, VornUiItemWeaponsCellTest,
                                            CellCase{"Epic", Rare::Epic, 3}, CellCase{"Legendary", Rare::Legendary, 4}),
                          [](const ::testing::TestParamInfo<CellCase>& info) { return info.param.name; });
 
+TEST_F(VornUiItemWeaponsTest, AWeaponOfAnUnknownRarityIsRefusedWithoutAnEmptyCell) {
+  VornInventory inventory(grid, engine::TemplateRef("TestWeaponCell"), 5, panel);
+  EXPECT_THROW(inventory.AddItems(Weapon(10.0f, 60.0f, static_cast<Rare>(9))), std::out_of_range);
+  EXPECT_EQ(inventory.GetSizeInventory(), 0);
+  EXPECT_EQ(grid->ChildCount(), 0);
+}
+
 TEST_F(VornUiItemWeaponsTest, SelectingAnotherCellMovesThePanelThere) {
   VornInventory inventory(grid, engine::TemplateRef("TestWeaponCell"), 5, panel);
   ASSERT_TRUE(inventory.AddItems({Weapon(10.0f, 60.0f), Weapon(20.0f, 60.0f)}));
