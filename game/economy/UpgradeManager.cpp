@@ -128,6 +128,9 @@ std::optional<std::string> UpgradeManager::RecordProblem(const TurretData& recor
   const TurretPoint* point = _points[static_cast<size_t>(record.idPoint)].Get();
   if (point == nullptr) return fmt::format("names point {}, which is gone", record.idPoint);
   if (!point->HaveFree()) return fmt::format("names point {}, which already holds a turret", record.idPoint);
+  // On a point of the other kind the turret would be raised by the other card.
+  if (point->CurrentType() != record.turretType)
+    return fmt::format("names point {}, which takes a {} turret", record.idPoint, KindName(point->CurrentType()));
   const int levels = LevelsOf(record.turretType);
   if (record.Level < 0 || record.Level >= levels)
     return fmt::format("has level {}, and the {} turret has levels 0 to {}", record.Level, KindName(record.turretType),

@@ -37,8 +37,9 @@ class UpgradeManager : public engine::Behaviour {
   // Rebuilds the train: the turret records (saved, else the default ones), the default cars, the
   // bought cars, the card maxima, then the turrets; and listens to the three cards. A saved
   // turret list that cannot be read falls back to the default records with one log line naming
-  // the key; a record naming a point the train does not have (or one already taken, or a level
-  // its turret does not have) is skipped with a log line and kept for the next save.
+  // the key; a record naming a point the train does not have (or one already taken or of the
+  // other kind, or a level its turret does not have) is skipped with a log line and kept for the
+  // next save.
   // std::logic_error without a train or without default cars.
   void LoadData();
   // Forgets the points, stops listening to the cards and saves both keys in one group; before

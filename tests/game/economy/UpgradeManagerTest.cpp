@@ -302,7 +302,8 @@ TEST_F(UpgradeManagerTest, UnreadableTurretListFallsBackToTheDefaultsWithOneLine
 
 TEST_F(UpgradeManagerTest, RecordsTheTrainCannotHoldAreSkippedAndKeptWhileTheOthersStand) {
   const std::string text = R"({"data":[{"turretType":0,"idPoint":7,"Level":0},{"turretType":1,"idPoint":1,"Level":1},)"
-                           R"({"turretType":1,"idPoint":1,"Level":0},{"turretType":0,"idPoint":2,"Level":9}]})";
+                           R"({"turretType":1,"idPoint":1,"Level":0},{"turretType":0,"idPoint":2,"Level":9},)"
+                           R"({"turretType":1,"idPoint":0,"Level":0}]})";
   engine::Prefs::SetString("JV_TurretsData", text);
   engine::ScopedLogCapture log;
   NewTrain();
@@ -311,6 +312,7 @@ TEST_F(UpgradeManagerTest, RecordsTheTrainCannotHoldAreSkippedAndKeptWhileTheOth
   EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "record 0"));
   EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "record 2"));
   EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "record 3"));
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "record 4")) << "a gun on a hero point";
   manager->SaveData();
   EXPECT_EQ(Saved(), text) << "nothing of the save is lost";
 }
