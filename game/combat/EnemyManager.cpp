@@ -76,7 +76,10 @@ void EnemyManager::EventManagerOnOnSpawnEnemy(Enemy& /*enemy*/) { SetCurrentCoun
 
 void EnemyManager::EventManagerOnOnDestroyEnemy(Enemy& /*enemy*/) { SetCurrentCountEnemy(_currentCountEnemy - 1); }
 
-void EnemyManager::StartSpawn() { StartCoroutine(WaitSpawnEnemy()); }
+void EnemyManager::StartSpawn() {
+  if (!_spawnRoutine.IsDone()) StopCoroutine(_spawnRoutine);
+  _spawnRoutine = StartCoroutine(WaitSpawnEnemy());
+}
 
 void EnemyManager::StopSpawn() { StopAllCoroutines(); }
 

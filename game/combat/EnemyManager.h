@@ -46,7 +46,8 @@ class EnemyManager : public MonoCache {
   void SetLocation(Location* location);
   // New zombies walk to the train's lead car.
   void SetPlayer(TrainController& controller);
-  // Starts the spawn routine (start delay first).
+  // Starts the spawn routine (start delay first); a routine already running is replaced, so a
+  // second start never doubles the spawn rate.
   void StartSpawn();
   // Stops every routine of the manager; zombies already walking go on.
   void StopSpawn();
@@ -95,6 +96,7 @@ class EnemyManager : public MonoCache {
   std::optional<PoolGameObject> _poolParticle;
   engine::WaitForSeconds _delay{0};
   engine::WaitForSeconds _delayStartSpawn{0};
+  engine::Coroutine _spawnRoutine;
 };
 
 }  // namespace game

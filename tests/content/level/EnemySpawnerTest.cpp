@@ -106,6 +106,18 @@ TEST_F(EnemySpawnerTest, UnbalancedSpawnerFillsUpToItsMaximumAndReportsWhenNoneI
   EXPECT_EQ(reports, 1) << "the last zombie gone is reported once";
 }
 
+TEST_F(EnemySpawnerTest, SecondStartReplacesTheRunningLoopInsteadOfDoublingTheRate) {
+  game::EnemyManager& spawner =
+      Level(R"({"enabledBalance": false, "maxZombieScene": 20, "delaySpawnStartLevel": 0, "delaySpawnZombie": 2})");
+  spawner.StartSpawn();
+  Step(10);
+  spawner.StartSpawn();
+  Step(140);
+  // One loop: a zombie at each start, then one two seconds after the second (two loops would
+  // add one two seconds after the first as well).
+  EXPECT_EQ(spawner.CurrentCountEnemy(), 3);
+}
+
 TEST_F(EnemySpawnerTest, ZombieStandsAtItsSpawnPointBeforeItsFirstPathIsAsked) {
   game::EnemyManager& spawner =
       Level(R"({"enabledBalance": false, "maxZombieScene": 1, "delaySpawnStartLevel": 0, "delaySpawnZombie": 1})");
