@@ -77,6 +77,11 @@ void Turret::SetLevel(int k) {
 
 void Turret::SetData(std::shared_ptr<TurretData> data) {
   if (!data) throw std::invalid_argument("Turret::SetData: the record is null; pass the upgrade manager's record");
+  // A record of the other kind would be saved from this turret and rebuilt as the wrong one.
+  if (data->turretType != _currentType)
+    throw std::invalid_argument(
+        fmt::format("Turret '{}': a record of turret kind {} cannot stand on a turret of kind {}", Name(),
+                    static_cast<int>(data->turretType), static_cast<int>(_currentType)));
   if (data->Level < 0 || data->Level >= MaxLevel())
     throw std::out_of_range(
         fmt::format("Level: the saved level {} is not a level of turret '{}', which has levels 0 to {}", data->Level,

@@ -54,7 +54,7 @@ class Turret : public MonoCache {
   // std::out_of_range naming "Level", and nothing changes.
   void SetLevel(int k);
   // Takes the shared record and its level (checked as SetLevel; a refused record is not kept).
-  // A null record is a std::invalid_argument.
+  // A null record, or one of the other turret kind, is a std::invalid_argument.
   void SetData(std::shared_ptr<TurretData> data);
   // The turret's saved record (never null; a fresh record until SetData).
   [[nodiscard]] const std::shared_ptr<TurretData>& Data() const { return _currentData; }

@@ -267,7 +267,8 @@ TEST_F(TurretTest, UnlockAtTheLastLevelChangesNothingAndRaisesNoEvent) {
 
 TEST_F(TurretTest, LevelShowsExactlyItsOwnModelAndWritesTheSharedRecord) {
   Turret& turret = MakeTurret();
-  auto record = std::make_shared<TurretData>(TurretData{.turretType = TurretType::GunTurret, .idPoint = 4, .Level = 2});
+  auto record =
+      std::make_shared<TurretData>(TurretData{.turretType = TurretType::HumanTurret, .idPoint = 4, .Level = 2});
   turret.SetData(record);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(turret.Levels()[static_cast<size_t>(i)]._model->ActiveSelf(), i == 2);
   turret.SetLevel(1);
@@ -291,6 +292,10 @@ TEST_F(TurretTest, SavedLevelBeyondTheTemplatesLevelsIsAClearErrorAndChangesNoth
   EXPECT_EQ(turret.Level(), 1);
   EXPECT_THROW(turret.SetLevel(-1), std::out_of_range);
   EXPECT_THROW(turret.SetData(nullptr), std::invalid_argument);
+  auto otherKind =
+      std::make_shared<TurretData>(TurretData{.turretType = TurretType::GunTurret, .idPoint = 0, .Level = 0});
+  EXPECT_THROW(turret.SetData(otherKind), std::invalid_argument) << "a gun record on a hero turret";
+  EXPECT_EQ(turret.Level(), 1);
 }
 
 TEST_F(TurretTest, LevelWithoutMuzzlesOrPoolIsRefusedWhenTheTemplateIsBuilt) {
