@@ -69,7 +69,10 @@ void DailyRewardsView::Update() {
 
 void DailyRewardsView::Refresh() {
   if (!vorn::VornDailyRewards::HasInstance()) return;
-  const vorn::VornDailyRewards& rewards = *vorn::VornDailyRewards::Instance();
+  vorn::VornDailyRewards& rewards = *vorn::VornDailyRewards::Instance();
+  // The kit starts a new cycle when it loads; a screen left open past the day after the last
+  // claim asks it to, so day 1 does not wait for the next launch.
+  if (rewards.RewardsCount() > 0 && rewards.AllRewardsReceived() && rewards.HasRewards()) rewards.LoadRewardsState();
   for (const auto& cell : cells)
     if (DailyRewardCell* c = cell.Get()) c->OnUpdateUi();
   const int next = rewards.LastRewardedDay() + 1;

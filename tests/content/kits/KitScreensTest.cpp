@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include "content/kits/DailyRewardsScreen.h"
@@ -126,6 +127,30 @@ TEST_F(KitScreensTest, DailyRewardScreenClaimsTheFirstDay) {
   EXPECT_FALSE(view.claimButton->interactable());
   Tap(engine::KeyCode::Space);
   EXPECT_EQ(vorn::VornDailyRewards::Instance()->LastRewardedDay(), 1);
+}
+
+// A wall clock the test moves a day at a time.
+class DayClock : public vorn::VornWallClock {
+ public:
+  DayClock() : vorn::VornWallClock(vorn::TimeZone::Utc()) {}
+  [[nodiscard]] vorn::DateTime UtcNow() const override { return now; }
+  vorn::DateTime now{2026, 12, 27, 9, 0, 0, vorn::DateTimeKind::Utc};
+};
+
+TEST_F(KitScreensTest, DailyRewardScreenLeftOpenStartsTheNextCycleOnTheNextDay) {
+  auto clock = std::make_shared<DayClock>();
+  vorn::VornDailyRewards::SetClock(clock);
+  Load(kDailyRewardsScene);
+  auto& view = Find<DailyRewardsView>();
+  for (int day = 1; day <= 7; ++day) {
+    ASSERT_EQ(view.claimLabel->text(), fmt::format("Claim day {}", day));
+    view.claimButton->Press();
+    clock->now = clock->now.AddTicks(vorn::DateTime::kTicksPerDay);
+    world->Step(31);
+  }
+  EXPECT_EQ(view.claimLabel->text(), "Claim day 1");
+  EXPECT_EQ(view.cells[0]->StateText(), "Ready");
+  EXPECT_EQ(view.cells[6]->StateText(), "Locked");
 }
 
 TEST_F(KitScreensTest, TimerScreenCountsDownAndStops) {
