@@ -1,6 +1,6 @@
 // Tests of the level's zombie spawner on the shipped location, train and zombie: the start
 // delay, the cap on enabled zombies, the report once none is left, stopping, and zombies that
-// stand at their spawn point before they are sent walking.
+// stand at their spawn point before they are sent walking, and the zombie pool.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,6 +134,26 @@ TEST_F(EnemySpawnerTest, ZombieStandsAtItsSpawnPointBeforeItsFirstPathIsAsked) {
   ASSERT_FALSE(path->vectorPath.empty());
   EXPECT_LT(glm::distance(path->vectorPath.front(), spawned), 2.0f) << "the first path starts where it stands";
   EXPECT_EQ(spawner.SpawnEnemy(), nullptr) << "the cap of one is reached";
+}
+
+TEST_F(EnemySpawnerTest, PoolHandsOutTheFirstInactiveZombieAndGrowsByOneWhenNoneIs) {
+  engine::GameObject& object = engine::GameObject::Create("Pool");
+  object.SetActive(false);
+  auto& pool = object.AddComponent<game::PoolEnemy>();
+  pool.SetPrefab(engine::TemplateRef("Zombie"));
+  pool.SetStartSize(1);
+  object.SetActive(true);
+  ASSERT_EQ(pool.Enemies().size(), 1u);
+  EXPECT_FALSE(pool.Enemies()[0]->gameObject().ActiveSelf());
+
+  game::Enemy& first = pool.GetFreeEnemy();
+  EXPECT_EQ(&first, pool.Enemies()[0].Get());
+  game::Enemy& second = pool.GetFreeEnemy();
+  EXPECT_EQ(pool.Enemies().size(), 2u);
+  EXPECT_TRUE(second.gameObject().ActiveSelf());
+  first.gameObject().SetActive(false);
+  EXPECT_EQ(&pool.GetFreeEnemy(), &first) << "a returned zombie is reused before the pool grows";
+  EXPECT_EQ(pool.Enemies().size(), 2u);
 }
 
 }  // namespace
