@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -13,6 +14,7 @@
 #include "app/Backend.h"
 #include "app/Options.h"
 #include "content/Content.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StartupHooks.h"
@@ -44,6 +46,14 @@ int Run(const app::Options& options) {
   engine::Log::Info(fmt::format("asset folder: {}", options.assetsDir));
   if (!std::filesystem::is_directory(options.assetsDir)) {
     engine::Log::Error(fmt::format("the asset folder '{}' does not exist; reinstall the game", options.assetsDir));
+    return 1;
+  }
+  // Before a window opens or the saves are touched: a second run on the folder would overwrite them.
+  std::optional<engine::DataFolderLock> dataFolderLock;
+  try {
+    dataFolderLock.emplace(options.dataDir);
+  } catch (const engine::DataFolderInUse& e) {
+    engine::Log::Error(e.what());
     return 1;
   }
   std::unique_ptr<engine::Backend> backend;
