@@ -81,8 +81,10 @@ class World {
   // Queues an object for destruction at the end of the frame (after `delay` seconds of game
   // time when given). Destroying twice is harmless.
   void Destroy(Object& object, float delay = 0);
-  // Destroys at once: disable hooks, then destroy hooks, then the handles die. For scene
-  // unloads and shutdown; game code uses Destroy, which is deferred, while a walk is running.
+  // Destroys at once: disable hooks, then destroy hooks, then the handles die. Objects that
+  // hooks parent under a dying one get their hooks and go with it; a dying object moved away
+  // by a hook goes as well. For scene unloads and shutdown; game code uses Destroy, which is
+  // deferred, while a walk is running.
   void DestroyImmediate(GameObject& object);
   void DestroyImmediate(Component& component);
   // Marks a root object to survive scene loads and unloads.
