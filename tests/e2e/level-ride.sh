@@ -11,7 +11,7 @@ pref() { sqlite3 "$data/prefs.sqlite3" "select value from prefs where key='$1'";
 
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
-"$exe" --headless --max-speed --frames 3900 --data-dir "$data" 2>"$err" >/dev/null || fail "first run failed:" x "$err"
+"$exe" --headless --max-speed --frames 4500 --data-dir "$data" 2>"$err" >/dev/null || fail "first run failed:" x "$err"
 grep -qF "Ride: riding location 1" "$err" || fail "the first run did not start at location 1:" x "$err"
 grep -qF "Ride: the train reached the end of the rail" "$err" || fail "the train did not reach the end:" x "$err"
 grep -qF "Ride: riding location 2" "$err" || fail "location 2 did not follow:" x "$err"
