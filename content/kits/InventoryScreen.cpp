@@ -7,7 +7,9 @@
 
 #include <fmt/format.h>
 
+#include "content/kits/KitGridLayout.h"
 #include "content/kits/KitIcons.h"
+#include "content/kits/KitRectReport.h"
 #include "content/kits/KitScenes.h"
 #include "content/kits/KitUi.h"
 #include "engine/core/Log.h"

@@ -1,13 +1,10 @@
-// KitUi: building the screens' panels, labels and buttons, the grid layout and the contrast
-// measure. Depends on engine/ui, engine/render and engine/core Log. Main thread only.
+// KitUi: building the screen frame, panels, labels and buttons, and the contrast measure.
+// Depends on engine/ui and engine/render. Main thread only.
 #include "content/kits/KitUi.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
-
-#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
@@ -99,34 +96,6 @@ float Luminance(const engine::Color& c) {
 float ContrastRatio(const engine::Color& a, const engine::Color& b) {
   const float la = Luminance(a), lb = Luminance(b);
   return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
-
-void KitGridLayout::Apply() {
-  auto* rect = dynamic_cast<engine::ui::RectTransform*>(&transform());
-  if (rect == nullptr || columns < 1) return;
-  const engine::Rect area = rect->rect();
-  int slot = 0;
-  for (int i = 0; i < transform().ChildCount(); ++i) {
-    engine::Transform& child = transform().GetChild(i);
-    if (!child.gameObject().ActiveSelf()) continue;
-    const int column = slot % columns, row = slot / columns;
-    ++slot;
-    const float x =
-        area.x + padding + cellSize.x * (static_cast<float>(column) + 0.5f) + spacing.x * static_cast<float>(column);
-    const float y = area.y + area.height - padding - cellSize.y * (static_cast<float>(row) + 0.5f) -
-                    spacing.y * static_cast<float>(row);
-    child.SetLocalPosition({x, y, child.LocalPosition().z});
-  }
-}
-
-void KitRectReport::Start() {
-  auto* image = gameObject().GetComponent<engine::ui::Image>();
-  if (image == nullptr) return;
-  const auto corners = image->rectTransform().WorldCorners();
-  const engine::Color& c = image->color();
-  engine::Log::Info(fmt::format("{}: image rect {:.0f} {:.0f} {:.0f} {:.0f} colour {} {} {}", screen, corners[0].x,
-                                corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y,
-                                engine::ChannelToByte(c.r), engine::ChannelToByte(c.g), engine::ChannelToByte(c.b)));
 }
 
 }  // namespace content::kits

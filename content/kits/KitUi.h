@@ -1,7 +1,6 @@
-// KitUi: the small UI vocabulary of the kit screens — placed panels, labels, buttons with a
-// label, one-colour sprites, a grid layout for cells, the contrast of a text against its
-// ground, and the log line the screenshot check reads. Depends on engine/ui.
-// Main thread only.
+// KitUi: the small UI vocabulary of the kit screens — the shared screen frame, placed panels,
+// labels, buttons with a label, one-colour sprites and the contrast of a text against its
+// ground. Depends on engine/ui and engine/render. Main thread only.
 #pragma once
 
 #include <memory>
@@ -57,27 +56,5 @@ engine::Transform& ScreenCanvas(const std::string& title, const std::string& hin
 
 // WCAG contrast ratio of two opaque colours (1 to 21).
 [[nodiscard]] float ContrastRatio(const engine::Color& a, const engine::Color& b);
-
-// Lays its active children out in rows from the top-left, in sibling order, each centred in
-// its slot (so a cell's local position is its slot's centre).
-class KitGridLayout : public engine::Behaviour {
- public:
-  engine::Vec2 cellSize{120.0f, 120.0f};
-  engine::Vec2 spacing{8.0f, 8.0f};
-  int columns = 4;
-  float padding = 8.0f;
-
-  void LateUpdate() override { Apply(); }
-  // Places the children now.
-  void Apply();
-};
-
-// Logs "<screen>: image rect X Y W H colour R G B" for its plain image once the screen has
-// its size, for the screenshot check.
-class KitRectReport : public engine::Behaviour {
- public:
-  std::string screen;
-  void Start() override;
-};
 
 }  // namespace content::kits
