@@ -143,6 +143,12 @@ void Transform::LookAt(const glm::vec3& point, const glm::vec3& worldUp) {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  // A destroyed object's memory lasts to the end of the frame; a child hung under it then
+  // would outlive its parent.
+  if (!IsAlive() || (parent != nullptr && !parent->IsAlive()))
+    throw MissingReferenceError(fmt::format(
+        "cannot parent '{}' under '{}': {} has been destroyed; test the reference before use", gameObject().Name(),
+        parent != nullptr ? parent->gameObject().Name() : std::string("the scene"), IsAlive() ? "the parent" : "it"));
   if (parent == _parent) return;
   for (const Transform* p = parent; p != nullptr; p = p->_parent)
     if (p == this)

@@ -64,7 +64,8 @@ class Transform : public Component {
   // Hierarchy.
   [[nodiscard]] Transform* Parent() const { return _parent; }
   // Re-parents (null makes a root of the current scene). With worldPositionStays the world
-  // placement is kept, otherwise the local values are kept. A cycle is an invalid-argument error.
+  // placement is kept, otherwise the local values are kept. A cycle is an invalid-argument
+  // error; a destroyed object or parent is a MissingReferenceError.
   void SetParent(Transform* parent, bool worldPositionStays = true);
   [[nodiscard]] int ChildCount() const { return static_cast<int>(_children.size()); }
   // Child at the index; out of range is std::out_of_range.

@@ -79,6 +79,19 @@ TEST_F(ObjectModelTest, SetParentKeepsWorldPlacementOrLocalValues) {
   EXPECT_THROW(parent.transform().SetParent(&child.transform()), std::invalid_argument);
 }
 
+TEST_F(ObjectModelTest, ParentingUnderOrOfADestroyedObjectIsAMissingReferenceError) {
+  GameObject& gone = GameObject::Create("Gone");
+  GameObject& child = GameObject::Create("Child");
+  // Destroyed at once: its memory lasts to the end of the frame, its handles are dead now.
+  world->DestroyImmediate(gone);
+  EXPECT_THROW(child.transform().SetParent(&gone.transform()), MissingReferenceError);
+  EXPECT_THROW(gone.transform().SetParent(&child.transform()), MissingReferenceError);
+  EXPECT_EQ(child.transform().Parent(), nullptr);
+  EXPECT_EQ(child.transform().ChildCount(), 0);
+  Step();  // the parent's memory is released here; the child must not point at it
+  EXPECT_EQ(child.transform().Position(), glm::vec3(0, 0, 0));
+}
+
 TEST_F(ObjectModelTest, SiblingOrderAndFindByPath) {
   GameObject& root = GameObject::Create("Root");
   for (const char* n : {"A", "B", "C"}) GameObject::Create(n).transform().SetParent(&root.transform());
