@@ -48,12 +48,12 @@ constexpr int kBoughtCars = 4;
 constexpr int kTurrets = 2 * (2 + kBoughtCars);
 constexpr int kObjects = kZombies + kBullets + kCoins + kTurrets;
 
-// Every point of the longest train holds a turret of its kind at the top level; the points'
-// kinds go hero, gun, gun, hero along each pair of cars.
+// Every point of the longest train holds a turret of its kind at the top level: the lead car's
+// points take a hero and a gun, every other car's a gun and a hero.
 std::string TurretsOnEveryPoint() {
   std::string records;
   for (int point = 0; point < kTurrets; ++point) {
-    const int kind = (point % 4 == 0 || point % 4 == 3) ? 0 : 1;
+    const int kind = point < 2 ? point : (point % 2 == 0 ? 1 : 0);
     records += fmt::format(R"({}{{"turretType":{},"idPoint":{},"Level":2}})", point == 0 ? "" : ",", kind, point);
   }
   return R"({"data":[)" + records + "]}";
@@ -116,6 +116,11 @@ class LoadedLevel {
     }
     auto* jobs = _level.jobSystem.Get();
     using Kind = game::JobSystem::Kind;
+    // The crowd is above the spawner's cap, so the measured step finds no room and the load stays.
+    if (_level.enemyManager->SpawnEnemy() != nullptr)
+      throw std::runtime_error(fmt::format("bench_game: the spawner added a zombie to {} (cap {})",
+                                           _level.enemyManager->CurrentCountEnemy(),
+                                           _level.enemyManager->CurrentCap()));
     int turrets = 0;
     for (game::MonoCache* object : game::MonoCache::AllUpdate())
       turrets += dynamic_cast<game::Turret*>(object) != nullptr ? 1 : 0;
