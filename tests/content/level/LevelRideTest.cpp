@@ -76,7 +76,7 @@ TEST_F(LevelRideTest, TrainRidesZombiesFallAndTheirCoinsPayIntoTheWallet) {
   ASSERT_NE(train, nullptr);
   EXPECT_GT(train->CurrentPosition() - start, 60.0f) << "about 6 units a second, slower at the start";
   EXPECT_LT(train->CurrentPosition() - start, 125.0f);
-  // The balanced spawner lets one zombie at a time near a train whose turrets it does not count.
+  // The balanced spawner lets few zombies at a time near a fresh train: three for its two turrets.
   EXPECT_GE(deadZombies, 2) << "the lead car's turrets bring zombies down";
   EXPECT_EQ(drops, deadZombies) << "every zombie reported dead drops its coins";
   EXPECT_EQ(coinsPerDropMismatches, 0);
