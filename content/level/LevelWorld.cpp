@@ -10,6 +10,7 @@
 #include "content/level/CardListContent.h"
 #include "content/level/CombatTemplates.h"
 #include "content/level/EconomyTemplates.h"
+#include "content/level/HudTemplates.h"
 #include "content/level/Layers.h"
 #include "content/level/LocationTemplates.h"
 #include "content/level/SpawnerContent.h"
@@ -118,19 +119,13 @@ LevelWorld BuildLevelWorld() {
   rocketExplosion.SetParticleExplosion(engine::TemplateRef("RocketExplosionEffect"));
   rocketExplosion.SetSoundExplosion(engine::Resources::Load<vorn::SoundAsset>("Sounds/SoundExplosion"));
 
-  // Screen space: the dollar icons live here, their positions in pixels, and fly to the
-  // money counter in the top-left corner.
-  engine::GameObject& hud = engine::ui::UiObject::Create("HudCanvas");
-  hud.AddComponent<engine::ui::Canvas>().SetSortingOrder(10);
-  engine::GameObject& counter = engine::ui::UiObject::Create("MoneyCounter", &hud.transform());
-  engine::ui::RectTransform& counterRect = engine::ui::UiObject::Rect(counter);
-  counterRect.SetAnchorMin({0.0f, 1.0f});
-  counterRect.SetAnchorMax({0.0f, 1.0f});
-  counterRect.SetSizeDelta({40.0f, 40.0f});
-  counterRect.SetAnchoredPosition({60.0f, -50.0f});
-  world.moneyCounter = engine::Ref<engine::Transform>(&counter.transform());
+  // Screen space: the HUD follows the game state; the dollar icons live on its canvas, their
+  // positions in pixels, and fly to the money icon in its top panel.
+  world.hud = BuildHud(gameManager);
+  engine::Transform& counter = *world.hud.moneyCounter;
+  world.moneyCounter = world.hud.moneyCounter;
 
-  engine::GameObject& dollars = Inactive("Dollars", true, &hud.transform());
+  engine::GameObject& dollars = Inactive("Dollars", true, &world.hud.canvas->transform());
   auto& pool = dollars.AddComponent<game::DollarPool>();
   pool.SetPrefab(engine::TemplateRef("DollarIcon"));
   pool.SetContent(&dollars.transform());
@@ -144,9 +139,10 @@ LevelWorld BuildLevelWorld() {
 
   engine::GameObject& jobs = Inactive("JobSystem");
   auto& jobSystem = jobs.AddComponent<game::JobSystem>();
-  jobSystem.SetTargetMoveDollar(&counter.transform());
+  jobSystem.SetTargetMoveDollar(&counter);
   world.jobSystem = engine::Ref<game::JobSystem>(&jobSystem);
   for (engine::GameObject* object : {&levels, &coins, &explosions, &dollars, &jobs}) object->SetActive(true);
+  AddHudCardList(world.hud, &spawner);
   world.enemyManager = engine::Ref<game::EnemyManager>(&BuildEnemySpawner());
   // The saved train's make-up; the spawner's cap grows with its turrets.
   world.upgradeManager = engine::Ref<game::UpgradeManager>(&BuildUpgradeManager(world.cameraController.Get()));

@@ -1,10 +1,11 @@
 // The level scene's world: the update driver and movement jobs, the pathfinding setup, the
 // location manager with its templates, the game state, the target manager, the zombie spawner,
-// the coin, dollar-icon and rocket-explosion spawners, the money counter the icons fly to, the
-// camera with its rig of virtual cameras and a light. Depends on the game layer and the
-// level templates. Main thread only.
+// the coin, dollar-icon and rocket-explosion spawners, the HUD with the money counter the icons
+// fly to, the camera with its rig of virtual cameras and a light. Depends on the game layer and
+// the level templates. Main thread only.
 #pragma once
 
+#include "content/level/HudTemplates.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -35,6 +36,8 @@ struct LevelWorld {
   engine::Ref<game::EnemyManager> enemyManager;
   engine::Ref<game::CameraController> cameraController;
   engine::Ref<game::UpgradeManager> upgradeManager;
+  // The HUD canvas: windows per game state, top panel, card list, start and continue buttons.
+  Hud hud;
 };
 
 // Registers every template of the level (train, cars, turrets, locations, zombie, bullets, coins,
