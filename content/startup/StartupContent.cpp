@@ -39,8 +39,17 @@ void BuildSplashScene(engine::Scene) {
   backgroundRect.SetAnchorMax({1, 1});
   auto& background = backgroundObject.AddComponent<engine::ui::Image>();
   engine::GameObject& statusObject = engine::ui::UiObject::Create("Status", &canvasObject.transform());
+  // Across the screen's middle, centred, light on the dark splash colour.
+  engine::ui::RectTransform& statusRect = engine::ui::UiObject::Rect(statusObject);
+  statusRect.SetAnchorMin({0.0f, 0.5f});
+  statusRect.SetAnchorMax({1.0f, 0.5f});
+  statusRect.SetSizeDelta({0.0f, 60.0f});
+  statusRect.SetAnchoredPosition({0.0f, 0.0f});
   auto& status = statusObject.AddComponent<engine::ui::Text>();
   status.SetText("");
+  status.SetFontSize(28);
+  status.SetColor(engine::Color{0.97f, 0.97f, 0.97f, 1.0f});
+  status.SetAlignment(engine::ui::TextAnchor::MiddleCenter);
 
   auto& view = canvasObject.AddComponent<vorn::VornSplashScreen>();
   view.textLoaded = &status;

@@ -42,6 +42,8 @@ const engine::Color kButton{0.25f, 0.45f, 0.7f, 1.0f};
 const engine::Color kTrack{0.3f, 0.32f, 0.36f, 1.0f};
 const engine::Color kKnobOn{0.35f, 0.8f, 0.45f, 1.0f};
 const engine::Color kKnobOff{0.75f, 0.75f, 0.75f, 1.0f};
+// Light text on the dark panel and on the buttons, well above 4.5:1 against both.
+const engine::Color kText{0.97f, 0.97f, 0.97f, 1.0f};
 
 engine::ui::RectTransform& Place(engine::GameObject& object, engine::Vec2 position, engine::Vec2 size) {
   engine::ui::RectTransform& rect = UiObject::Rect(object);
@@ -75,6 +77,7 @@ engine::ui::Text& Label(engine::Transform& parent, const std::string& name, cons
   auto& label = object.AddComponent<engine::ui::Text>();
   label.SetText(text);
   label.SetFontSize(size);
+  label.SetColor(kText);
   label.SetAlignment(engine::ui::TextAnchor::MiddleCenter);
   label.SetRaycastTarget(false);
   object.AddComponent<VornUIText>();
