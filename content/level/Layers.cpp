@@ -8,12 +8,13 @@ namespace content {
 void ApplyLevelLayerMatrix() {
   using engine::Physics;
   for (int layer = 0; layer < 32; ++layer) {
-    if (layer != kLayerZombie) Physics::IgnoreLayerCollision(kLayerBullet, layer);
+    if (layer != kLayerZombie && layer != kLayerProp) Physics::IgnoreLayerCollision(kLayerBullet, layer);
   }
   Physics::IgnoreLayerCollision(kLayerRagdoll, kLayerZombie);
   Physics::IgnoreLayerCollision(kLayerRagdoll, kLayerTrain);
   Physics::IgnoreLayerCollision(kLayerZombie, kLayerZombie);
   Physics::IgnoreLayerCollision(kLayerZombie, kLayerGround);
+  Physics::IgnoreLayerCollision(kLayerZombie, kLayerProp);
 }
 
 }  // namespace content

@@ -10,6 +10,7 @@
 #include "content/level/CardListContent.h"
 #include "content/level/CombatTemplates.h"
 #include "content/level/EconomyTemplates.h"
+#include "content/level/FloatingTextTemplates.h"
 #include "content/level/HudTemplates.h"
 #include "content/level/Layers.h"
 #include "content/level/LocationTemplates.h"
@@ -37,6 +38,7 @@
 #include "game/economy/DolllarSpawner.h"
 #include "game/economy/MoneySpawer.h"
 #include "game/economy/UpgradeManager.h"
+#include "game/economy/WorldMessageManager.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GlobalUpdate.h"
@@ -54,6 +56,7 @@ void RegisterLevelTemplates() {
   RegisterCardListTemplates();
   RegisterSpawnEffectTemplate();
   RegisterEconomyTemplates();
+  RegisterFloatingTextTemplates();
 }
 
 namespace {
@@ -143,6 +146,7 @@ LevelWorld BuildLevelWorld() {
   world.jobSystem = engine::Ref<game::JobSystem>(&jobSystem);
   for (engine::GameObject* object : {&levels, &coins, &explosions, &dollars, &jobs}) object->SetActive(true);
   AddHudCardList(world.hud, &spawner);
+  world.worldMessages = engine::Ref<game::WorldMessageManager>(&BuildWorldMessages());
   world.enemyManager = engine::Ref<game::EnemyManager>(&BuildEnemySpawner());
   // The saved train's make-up; the spawner's cap grows with its turrets.
   world.upgradeManager = engine::Ref<game::UpgradeManager>(&BuildUpgradeManager(world.cameraController.Get()));

@@ -1,8 +1,8 @@
 // The level scene's world: the update driver and movement jobs, the pathfinding setup, the
 // location manager with its templates, the game state, the target manager, the zombie spawner,
 // the coin, dollar-icon and rocket-explosion spawners, the HUD with the money counter the icons
-// fly to, the camera with its rig of virtual cameras and a light. Depends on the game layer and
-// the level templates. Main thread only.
+// fly to, the floating money texts, the camera with its rig of virtual cameras and a light.
+// Depends on the game layer and the level templates. Main thread only.
 #pragma once
 
 #include "content/level/HudTemplates.h"
@@ -21,6 +21,7 @@ class JobSystem;
 class LocationManager;
 class TargetManager;
 class UpgradeManager;
+class WorldMessageManager;
 }  // namespace game
 
 namespace content {
@@ -38,6 +39,7 @@ struct LevelWorld {
   engine::Ref<game::UpgradeManager> upgradeManager;
   // The HUD canvas: windows per game state, top panel, card list, start and continue buttons.
   Hud hud;
+  engine::Ref<game::WorldMessageManager> worldMessages;
 };
 
 // Registers every template of the level (train, cars, turrets, locations, zombie, bullets, coins,

@@ -1,5 +1,6 @@
-// Location templates: each level's tiles (a ground box with its collider, spawn points and a
-// few side blocks), its rail laid by Location::UpdateListTiles and its start and end markers.
+// Location templates: each level's tiles (a ground box with its collider, spawn points, a few
+// side blocks and destructible props), its rail laid by Location::UpdateListTiles and its start
+// and end markers.
 // Depends on game/world, engine/render, engine/physics, engine/spline. Main thread only.
 #include "content/level/LocationTemplates.h"
 
@@ -13,12 +14,14 @@
 #include <glm/vec3.hpp>
 
 #include "content/level/Layers.h"
+#include "content/level/PropTemplates.h"
 #include "content/level/RailTrack.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -145,6 +148,25 @@ void SideBlocks(const LocationLook& look, engine::Transform& tile, int index) {
   }
 }
 
+// Destructible props on each tile: a crate barricade across the rail half-way along, which the
+// train drives through, and a fence and a stack of barrels beside the rail (sides alternating
+// from tile to tile), between the rail and the zombies' spawn points, where stray shots hit them.
+void Props(engine::Transform& tile, const engine::Spline& rail, int tileScaleZ, float centerZ, int index) {
+  const float length = static_cast<float>(2 * tileScaleZ);
+  const float side = index % 2 == 0 ? 1.0f : -1.0f;
+  const auto place = [&](PropKind kind, float along, float offset, float yaw) {
+    const float z = -length * 0.5f + along * length;
+    GameObject& prop = BuildProp(kind);
+    prop.transform().SetParent(&tile, false);
+    prop.transform().SetLocalPosition({RailXAt(rail, centerZ + z) + offset, 0.0f, z});
+    prop.transform().SetLocalRotation(engine::Euler(0.0f, yaw, 0.0f));
+  };
+  // The barricade stands across the rail, the fence runs along it.
+  place(PropKind::Crates, 0.5f, 0.0f, 0.0f);
+  place(PropKind::Fence, 0.25f, 5.0f * side, 90.0f);
+  place(PropKind::Barrels, 0.75f, -5.5f * side, 0.0f);
+}
+
 GameObject& BuildLocation(const LocationLook& look) {
   GameObject& rootObject = GameObject::Create(look.name);
   auto& location = rootObject.AddComponent<game::Location>();
@@ -171,6 +193,8 @@ GameObject& BuildLocation(const LocationLook& look) {
   for (int i = 0; i < look.tiles; ++i) {
     SpawnPoints(look, *tiles[static_cast<std::size_t>(i)].first, rail, tiles[static_cast<std::size_t>(i)].second);
     SideBlocks(look, tiles[static_cast<std::size_t>(i)].first->transform(), i);
+    Props(tiles[static_cast<std::size_t>(i)].first->transform(), rail, look.tileScaleZ,
+          tiles[static_cast<std::size_t>(i)].second, i);
   }
 
   const auto marker = [&rail](const char* name, float distance) -> game::PointLevel& {

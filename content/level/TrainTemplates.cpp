@@ -117,6 +117,12 @@ game::RailCar& BuildCar(const std::string& name, float offsetZ, const CarLook& l
   car.SetOffsetZ(offsetZ);
   auto& explosion = root.AddComponent<game::RailExplosion>();
   car.SetExplosion(&explosion);
+  // Over the whole car, on the object with the RailCar: what the car drives into (prop pieces)
+  // learns from the contact which car touched it.
+  auto& reach = root.AddComponent<engine::BoxCollider>();
+  reach.SetCenter({0.0f, 0.9f, 0.0f});
+  reach.SetSize(kBodySize);
+  reach.SetIsTrigger(true);
 
   // The intact car: hidden when it explodes.
   GameObject& body = Part(PrimitiveType::Box, "Body", t, {0.0f, 0.9f, 0.0f}, kBodySize, bodyPaint);
