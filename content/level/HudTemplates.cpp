@@ -108,7 +108,7 @@ engine::GameObject& BuildTopPanel(engine::Transform& canvas, game::UIManager& ui
   hud.moneyCounter = engine::Ref<engine::Transform>(&icon.transform());
   engine::GameObject& money = Element(panel.transform(), "Money", {0.0f, 0.5f}, {180.0f, 0.0f}, {220.0f, 56.0f});
   ui.SetTextCountMoney(&Label(money.transform(), "Text", "", 34, {0.0f, 0.0f}, engine::ui::TextAnchor::MiddleLeft));
-  engine::GameObject& level = Element(panel.transform(), "Level", {1.0f, 0.5f}, {-120.0f, 0.0f}, {220.0f, 56.0f});
+  engine::GameObject& level = Element(panel.transform(), "Level", {1.0f, 0.5f}, {-130.0f, 0.0f}, {220.0f, 56.0f});
   ui.SetTextCurrentLevelGame(
       &Label(level.transform(), "Text", "", 34, {0.0f, 0.0f}, engine::ui::TextAnchor::MiddleRight));
   return panel;
