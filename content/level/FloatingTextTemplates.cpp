@@ -37,11 +37,12 @@ using engine::ui::UiObject;
 constexpr Color kTextGold{1.0f, 0.84f, 0.2f, 1.0f};
 constexpr Color kPlate{0.08f, 0.06f, 0.04f, 0.85f};
 constexpr int kFontSize = 26;
-// Pixels the text rises over its life, and the most it drifts sideways: a zombie's coins pay in
-// the same frame a hand's width apart, so their texts must fan out to stay readable.
-constexpr float kRiseMin = 55.0f;
-constexpr float kRiseMax = 95.0f;
-constexpr float kDriftMax = 50.0f;
+// Pixels the text rises over its life, and the most it drifts sideways. A zombie's coins pay in
+// the same frame a hand's width apart: texts shown in one frame stack one plate above the other
+// so that none covers another.
+constexpr float kRise = 40.0f;
+constexpr float kDriftMax = 12.0f;
+constexpr float kStackStep = 50.0f;
 // The plate's margin around the text.
 constexpr glm::vec2 kPadding{14.0f, 8.0f};
 // Texts made with the level: a few zombies' worth of coins paying at once.
@@ -49,9 +50,9 @@ constexpr int kPoolStartSize = 20;
 // Under the HUD canvas (sorting order 10).
 constexpr int kCanvasSortingOrder = 5;
 
-// Raises the text's body from the shown point, fanned out sideways by a random drift, and hides
-// the text at the end of its life, which hands it back to its pool; the plate is fitted to the
-// text, which the manager sets after the text was activated.
+// Raises the text's body from the shown point, above the texts shown in the same frame, with a
+// little random drift, and hides the text at the end of its life, which hands it back to its
+// pool; the plate is fitted to the text, which the manager sets after the text was activated.
 class MoneyTextRise : public engine::Behaviour {
  public:
   void SetBody(engine::Transform& body) { _body = engine::Ref<engine::Transform>(&body); }
@@ -61,7 +62,8 @@ class MoneyTextRise : public engine::Behaviour {
  protected:
   void OnEnable() override {
     _age = 0.0f;
-    _rise = engine::Random::Range(kRiseMin, kRiseMax);
+    _shownFrame = engine::Time::FrameCount();
+    _base = kStackStep * static_cast<float>(ShownWithThisFrame());
     _drift = engine::Random::Range(-kDriftMax, kDriftMax);
     Show();
   }
@@ -79,7 +81,7 @@ class MoneyTextRise : public engine::Behaviour {
     const float t = std::clamp(_age / kMoneyTextLife, 0.0f, 1.0f);
     // Quick at first, then settling, like a number thrown up.
     const float eased = 1.0f - (1.0f - t) * (1.0f - t);
-    if (engine::Transform* body = _body.Get()) body->SetLocalPosition({_drift * eased, _rise * eased, 0.0f});
+    if (engine::Transform* body = _body.Get()) body->SetLocalPosition({_drift * eased, _base + kRise * eased, 0.0f});
     engine::ui::Text* label = _label.Get();
     engine::ui::Image* plate = _plate.Get();
     if (label != nullptr && plate != nullptr) {
@@ -89,11 +91,26 @@ class MoneyTextRise : public engine::Behaviour {
     }
   }
 
+  // Texts of the same pool (siblings) shown in this frame before this one.
+  [[nodiscard]] int ShownWithThisFrame() const {
+    const engine::Transform* parent = transform().Parent();
+    if (parent == nullptr) return 0;
+    int count = 0;
+    for (int i = 0; i < parent->ChildCount(); ++i) {
+      const engine::GameObject& sibling = parent->GetChild(i).gameObject();
+      if (&sibling == &gameObject() || !sibling.ActiveSelf()) continue;
+      const auto* other = sibling.GetComponent<MoneyTextRise>();
+      if (other != nullptr && other->_shownFrame == _shownFrame) ++count;
+    }
+    return count;
+  }
+
   engine::Ref<engine::Transform> _body;
   engine::Ref<engine::ui::Image> _plate;
   engine::Ref<engine::ui::Text> _label;
   float _age = 0.0f;
-  float _rise = kRiseMin;
+  int _shownFrame = -1;
+  float _base = 0.0f;
   float _drift = 0.0f;
 };
 
