@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/foundation/VornHelper.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
@@ -97,7 +98,12 @@ TEST_F(JoystickVirtualTest, PlayerMapHasTheTouchActionsAndTheTwoSchemes) {
   script().Press(engine::KeyCode::D);
   script().Press(engine::KeyCode::W);
   Step();
-  EXPECT_EQ(input->Player().Move().ReadValue<glm::vec2>(), glm::normalize(glm::vec2(1.0f, 1.0f)));
+  const glm::vec2 move = input->Player().Move().ReadValue<glm::vec2>();
+  EXPECT_NEAR(glm::length(move - glm::normalize(glm::vec2(1.0f, 1.0f))), 0.0f, 1e-5f) << "D and W: up and right";
+  EXPECT_FALSE(vorn::VornHelper::IsOverUi(*input)) << "the pointer is over no UI element";
+  script().MoveMouse({50.0f, 50.0f});
+  Step();
+  EXPECT_TRUE(vorn::VornHelper::IsOverUi(*input)) << "the framework's over-UI test reads the touch position";
 }
 
 TEST_F(JoystickVirtualTest, InitHidesTheJoystickAndSendsAZeroDirection) {
@@ -123,7 +129,8 @@ TEST_F(JoystickVirtualTest, DragGivesADirectionUpToLengthOneAndReleaseEndsIt) {
   PressAt({400.0f, 300.0f});
   ASSERT_TRUE(joystick->IsTouch());
   EXPECT_TRUE(Shown());
-  EXPECT_EQ(UiObject::Rect(joystick->gameObject()).Position(), Vec3(400.0f, 300.0f, 0.0f)) << "base under the finger";
+  EXPECT_NEAR(glm::length(UiObject::Rect(joystick->gameObject()).Position() - Vec3(400.0f, 300.0f, 0.0f)), 0.0f, 1e-3f)
+      << "base under the finger";
   struct Case {
     glm::vec2 finger;
     Vec3 direction;
