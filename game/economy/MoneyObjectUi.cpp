@@ -23,10 +23,16 @@ void MoneyObjectUi::LateUpdate() { Place(); }
 
 void MoneyObjectUi::Place() {
   const engine::Camera* camera = engine::Camera::main();
-  if (camera == nullptr) return;
+  engine::ui::Text* text = _text.Get();
+  // Without a camera there is no screen point to stand over: show nothing rather than a text in
+  // the corner.
+  if (camera == nullptr) {
+    if (text != nullptr) text->SetEnabled(false);
+    return;
+  }
   const glm::vec3 screen = camera->WorldToScreenPoint(_worldPosition);
   // A point behind the camera projects mirrored onto the screen: show nothing rather than that.
-  if (engine::ui::Text* text = _text.Get()) text->SetEnabled(screen.z > 0.0f);
+  if (text != nullptr) text->SetEnabled(screen.z > 0.0f);
   // Screen-space canvas: world units are screen pixels.
   transform().SetPosition({screen.x, screen.y, 0.0f});
 }

@@ -1,7 +1,7 @@
 // MoneyObjectUi: one floating money text ("+12 $") shown at a point of the 3D world. The engine
 // draws text only on screen-space canvases, so the text lives on one and follows the screen
 // point of its world position through the main camera every frame (hidden while the point is
-// behind the camera). Depends on ExtensionString, engine/ui Text and engine/render Camera.
+// behind the camera or there is no camera). Depends on ExtensionString, engine/ui Text and engine/render Camera.
 // Main thread only.
 #pragma once
 

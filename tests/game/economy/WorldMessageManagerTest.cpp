@@ -155,13 +155,21 @@ TEST_F(WorldMessageManagerTest, TextStandsOverItsPointsScreenPosition) {
   EXPECT_NEAR(text.transform().Position().y, screen.y, 1e-3f);
   EXPECT_TRUE(text.Text()->Enabled());
 
-  // The camera moves on; the text follows its point, and hides once the point is behind it.
+  // The camera moves on; the text follows its point, and hides once the point is behind it or
+  // the camera is gone.
   camera->transform().SetPosition({0, 10, 30});
   Step();
   const glm::vec3 moved = camera->WorldToScreenPoint(kZombie);
   EXPECT_NEAR(text.transform().Position().x, moved.x, 1e-3f);
   EXPECT_NEAR(text.transform().Position().y, moved.y, 1e-3f);
   EXPECT_FALSE(text.Text()->Enabled()) << "behind the camera";
+
+  camera->transform().SetPosition({0, 10, -10});
+  Step();
+  EXPECT_TRUE(text.Text()->Enabled());
+  camera->gameObject().SetActive(false);
+  Step();
+  EXPECT_FALSE(text.Text()->Enabled()) << "no camera, no screen point";
 }
 
 TEST_F(WorldMessageManagerTest, ReEnabledManagerShowsEachTextOnce) {
