@@ -17,11 +17,10 @@ void HeadlessRenderBackend::Render(const RenderWorld& world) {
       clear = c->backgroundColor().WithAlpha(1.0f);
       break;
     }
-  _frame.width = world.ScreenWidth();
-  _frame.height = world.ScreenHeight();
-  _frame.rgba.resize(static_cast<size_t>(_frame.width) * static_cast<size_t>(_frame.height) * 4);
-  const uint8_t px[4] = {ChannelToByte(clear.r), ChannelToByte(clear.g), ChannelToByte(clear.b), 255};
-  for (size_t i = 0; i < _frame.rgba.size(); i += 4) std::copy(px, px + 4, _frame.rgba.begin() + static_cast<long>(i));
+  _width = world.ScreenWidth();
+  _height = world.ScreenHeight();
+  _clear = {ChannelToByte(clear.r), ChannelToByte(clear.g), ChannelToByte(clear.b), 255};
+  _rendered = true;
 }
 
 void HeadlessRenderBackend::RenderCamera(const RenderWorld& /*world*/, Camera& camera) {
@@ -29,8 +28,12 @@ void HeadlessRenderBackend::RenderCamera(const RenderWorld& /*world*/, Camera& c
 }
 
 std::optional<Image> HeadlessRenderBackend::ReadPixels() {
-  if (!_frame.IsValid()) return std::nullopt;
-  return _frame;
+  if (!_rendered || _width <= 0 || _height <= 0) return std::nullopt;
+  Image frame{.width = _width, .height = _height, .rgba = {}};
+  frame.rgba.resize(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
+  for (size_t i = 0; i < frame.rgba.size(); i += 4)
+    std::copy(_clear.begin(), _clear.end(), frame.rgba.begin() + static_cast<long>(i));
+  return frame;
 }
 
 }  // namespace engine

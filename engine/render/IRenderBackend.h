@@ -4,6 +4,8 @@
 // Depends on Image. Main thread only.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "engine/render/Image.h"
@@ -30,6 +32,8 @@ class IRenderBackend {
 // The backend of headless runs: draws nothing. Its frame is the main camera's background
 // colour (opaque black without a main camera) at Screen size, and a camera rendered into a
 // texture clears it to its background colour, so captures are neutral but never missing.
+// A frame only notes its colour and size; the pixels are filled when they are read, since
+// most headless runs never read one.
 class HeadlessRenderBackend : public IRenderBackend {
  public:
   void Render(const RenderWorld& world) override;
@@ -37,7 +41,10 @@ class HeadlessRenderBackend : public IRenderBackend {
   [[nodiscard]] std::optional<Image> ReadPixels() override;
 
  private:
-  Image _frame;
+  bool _rendered = false;
+  int _width = 0;
+  int _height = 0;
+  std::array<uint8_t, 4> _clear{0, 0, 0, 255};  // r, g, b, a
 };
 
 }  // namespace engine
