@@ -10,7 +10,9 @@
 #include "core/sound/SoundAsset.h"
 #include "core/ux/VOrnDefaultUxSettings.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/nav/AstarPath.h"
 #include "engine/services/Services.h"
@@ -146,6 +148,7 @@ void GameManager::EnterGame() {
 void GameManager::EnterBossFait() {
   Spawner().StopSpawn();
   ListenToSpawner();
+  _finalFightTimer = _finalFightLimit;
   // Only a zombie's disabling raises the spawner's all-destroyed event: with none alive now the
   // final fight would never end.
   if (_currentState == GameState::BossFait && Spawner().CurrentCountEnemy() <= 0)
@@ -153,6 +156,7 @@ void GameManager::EnterBossFait() {
 }
 
 void GameManager::EnterLevelComplete() {
+  _finalFightTimer = -1.0f;
   engine::Services::Analytics().LevelCompleted();
   Wallet().SaveData();
   Upgrades().SaveData();
@@ -204,6 +208,15 @@ void GameManager::OnApplicationPause(bool paused) {
     if (LocationManager* locations = _locationManager.Get())
       engine::Prefs::SetInt(LocationManager::kCurrentLevelKey, locations->CurrentLevel());
   });
+}
+
+void GameManager::Update() {
+  if (_currentState != GameState::BossFait || _finalFightTimer < 0.0f) return;
+  _finalFightTimer -= engine::Time::DeltaTime();
+  if (_finalFightTimer >= 0.0f) return;
+  engine::Log::Info(fmt::format("Game: the final fight ends after {:.0f} s with {} zombies left", _finalFightLimit,
+                                _enemyManager ? _enemyManager->CurrentCountEnemy() : 0));
+  SetCurrentState(GameState::LevelComplete);
 }
 
 void GameManager::OnDisable() {

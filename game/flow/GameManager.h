@@ -73,6 +73,9 @@ class GameManager : public engine::Behaviour {
   void SetAssetFon(std::shared_ptr<vorn::SoundAsset> music) { _assetFon = std::move(music); }
   void SetTrainController(engine::TemplateRef train) { _trainController = std::move(train); }
   void SetSettings(std::shared_ptr<vorn::VOrnDefaultUxSettings> settings) { _settings = std::move(settings); }
+  // Longest final fight in seconds: zombies that no turret can reach must not hold the level
+  // open for ever. Negative: no limit.
+  void SetFinalFightLimit(float seconds) { _finalFightLimit = seconds; }
   // The upgrade cards whose levels a pause saves with the rest of the progress.
   void SetCards(std::vector<std::shared_ptr<CardUpgrade>> cards) { _cards = std::move(cards); }
 
@@ -88,6 +91,8 @@ class GameManager : public engine::Behaviour {
   void OnApplicationPause(bool paused) override;
   // Saves the money and the train and stops listening.
   void OnDisable() override;
+  // Ends a final fight that outlasts its limit.
+  void Update() override;
 
  private:
   void EnterLobby();
@@ -120,6 +125,9 @@ class GameManager : public engine::Behaviour {
   // Which of the two event listeners are installed, so a removal never takes another's.
   bool _listeningToTrain = false;
   bool _listeningToSpawner = false;
+  float _finalFightLimit = 12.0f;
+  // Seconds left of the final fight; negative outside one.
+  float _finalFightTimer = -1.0f;
 };
 
 }  // namespace game

@@ -324,6 +324,25 @@ TEST_F(GameFlowTest, ContinueReplacesTheTrainAndTheLocationAndSavesTheNextLevel)
   EXPECT_EQ(analytics->calls, (std::vector<std::string>{"LevelStarted(2)", "TutorialStepStarted(1)"}));
 }
 
+TEST_F(GameFlowTest, FinalFightThatOutlastsItsLimitCompletesTheLevel) {
+  Build();
+  manager->SetFinalFightLimit(2.0f);
+  manager->StartGame();
+  spawner->SetCurrentCountEnemy(1);
+  GameEvent::CompleteTrainLevel();
+  Step(110);
+  EXPECT_EQ(manager->CurrentState(), GameState::BossFait) << "1.8 s of a 2 s limit";
+  Step(20);
+  EXPECT_EQ(manager->CurrentState(), GameState::LevelComplete);
+  EXPECT_EQ(engine::Prefs::GetInt(PlayerData::MoneyKey, -1), wallet->Money()) << "completed as by the last zombie";
+  // The next final fight gets the whole limit again.
+  manager->CompleteGame();
+  manager->StartGame();
+  GameEvent::CompleteTrainLevel();
+  Step(110);
+  EXPECT_EQ(manager->CurrentState(), GameState::BossFait);
+}
+
 // --- lifecycle ---
 
 TEST_F(GameFlowTest, PauseSavesMoneyCardLevelsTrainAndLevelTogetherAndResumeSavesNothing) {
