@@ -92,7 +92,9 @@ LevelWorld BuildLevelWorld() {
   light.SetIntensity(1.0f);
   lightObject.transform().SetRotation(engine::Euler(50.0f, -30.0f, 0.0f));
 
-  auto& gameManager = engine::GameObject::Create("GameManager").AddComponent<game::GameManager>();
+  // Left inactive: the game flow wires it and switches it on (its creation enters the lobby);
+  // drivers that only publish states use it as it is.
+  auto& gameManager = Inactive("GameManager").AddComponent<game::GameManager>();
   world.gameManager = engine::Ref<game::GameManager>(&gameManager);
   world.cameraController = BuildCameraRig(camera, gameManager).controller;
   world.targetManager = engine::Ref<game::TargetManager>(
