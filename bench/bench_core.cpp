@@ -1,9 +1,13 @@
-// Core engine costs: the per-frame update walk over many behaviours, and instantiate /
-// destroy churn of a small template, each reported per object.
+// Core engine costs: the per-frame update walk over many behaviours against a plain
+// virtual-call loop over the same objects, and instantiate / destroy churn of a small
+// template, each reported per object. Main thread only.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <memory>
+#include <vector>
 
+#include "bench/RatioReporter.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
 
@@ -32,6 +36,23 @@ void BM_UpdateWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateWalk)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The floor of the walk: the same behaviours' Update called in a loop, nothing else of a frame.
+void BM_PlainVirtualLoop(benchmark::State& state) {
+  auto world = MakeWorld();
+  const auto count = static_cast<int>(state.range(0));
+  std::vector<Mover*> movers;
+  for (int i = 0; i < count; ++i) movers.push_back(&engine::GameObject::Create("Mover").AddComponent<Mover>());
+  world->Step();
+  for (auto _ : state) {
+    for (Mover* mover : movers) mover->Update();
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_object"] = benchmark::Counter(
+      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PlainVirtualLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 void BM_InstantiateDestroyChurn(benchmark::State& state) {
   auto world = MakeWorld();
   engine::Templates::Register("BenchPair", [] {
@@ -56,4 +77,17 @@ BENCHMARK(BM_InstantiateDestroyChurn)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto& t = reporter.times;
+  if (t.contains("BM_UpdateWalk") && t.contains("BM_PlainVirtualLoop"))
+    fmt::print(
+        "ratio: a frame's update walk takes {:.2f}x the time of a plain virtual-call loop over the same {} "
+        "behaviours\n",
+        t.at("BM_UpdateWalk") / t.at("BM_PlainVirtualLoop"), 10000);
+  benchmark::Shutdown();
+  return 0;
+}

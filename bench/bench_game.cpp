@@ -2,7 +2,8 @@
 // 300 coins jumping while the longest train (six cars, a turret at its top level on each of its
 // twelve points) fights and the zombie spawner tries to top the crowd up. One frame of the update
 // walk (every registered game object — turrets and the five movement jobs included — and the
-// spawner's step) per object, with the jobs on the whole worker pool and on one worker.
+// spawner's step) per object, with the jobs on the whole worker pool and on one worker, and the
+// whole World::Step of the same load (physics, rendering and the rest of the frame) against it.
 // Main thread (the jobs run on oneTBB workers).
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -133,6 +134,9 @@ class LoadedLevel {
     }
   }
 
+  // The whole frame: input, fixed steps with physics, the walk, rendering, destroys.
+  void FullStep() { _world->Step(); }
+
   // The five movement batches alone.
   void JobsOnly() { _level.jobSystem->TickUpdate(); }
 
@@ -162,13 +166,21 @@ class LoadedLevel {
   engine::Ref<content::RideDirector> _director;
 };
 
-void Run(benchmark::State& state, bool jobsOnly = false) {
+enum class Measured { UpdateWalk, JobsOnly, FullStep };
+
+void Run(benchmark::State& state, Measured measured = Measured::UpdateWalk) {
   LoadedLevel level;
   for (auto _ : state) {
-    if (jobsOnly) {
-      level.JobsOnly();
-    } else {
-      level.UpdateWalk();
+    switch (measured) {
+      case Measured::UpdateWalk:
+        level.UpdateWalk();
+        break;
+      case Measured::JobsOnly:
+        level.JobsOnly();
+        break;
+      case Measured::FullStep:
+        level.FullStep();
+        break;
     }
   }
   state.counters["ns_per_object"] = benchmark::Counter(
@@ -184,14 +196,23 @@ void BM_LevelFrameOneWorker(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameOneWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_JobsParallel(benchmark::State& state) { Run(state, true); }
+void BM_JobsParallel(benchmark::State& state) { Run(state, Measured::JobsOnly); }
 BENCHMARK(BM_JobsParallel)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_JobsOneWorker(benchmark::State& state) {
   tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
-  Run(state, true);
+  Run(state, Measured::JobsOnly);
 }
 BENCHMARK(BM_JobsOneWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_WorldStepPeak(benchmark::State& state) { Run(state, Measured::FullStep); }
+BENCHMARK(BM_WorldStepPeak)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_WorldStepPeakOneCore(benchmark::State& state) {
+  tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+  Run(state, Measured::FullStep);
+}
+BENCHMARK(BM_WorldStepPeakOneCore)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
@@ -212,6 +233,14 @@ int main(int argc, char** argv) {
   if (t.contains("BM_JobsParallel") && t.contains("BM_JobsOneWorker")) {
     fmt::print("ratio: the five movement batches alone take {:.2f}x the time on one worker\n",
                t.at("BM_JobsOneWorker") / t.at("BM_JobsParallel"));
+  }
+  if (t.contains("BM_WorldStepPeak") && t.contains("BM_LevelFrameParallel")) {
+    fmt::print("full World::Step at peak load: {:.3f} ms (jobs on one worker {:.3f} ms), game logic alone {:.3f} ms\n",
+               t.at("BM_WorldStepPeak") * 1e-3,
+               t.contains("BM_WorldStepPeakOneCore") ? t.at("BM_WorldStepPeakOneCore") * 1e-3 : 0.0,
+               t.at("BM_LevelFrameParallel") * 1e-3);
+    fmt::print("ratio: the full World::Step takes {:.1f}x the time of the game logic alone\n",
+               t.at("BM_WorldStepPeak") / t.at("BM_LevelFrameParallel"));
   }
   benchmark::Shutdown();
   return 0;

@@ -1,0 +1,125 @@
+// Benchmark of a whole headless run: boot through the start-up into the level scene in CPU
+// time, then the level scene stepped headless at full speed with the fixed frame time for one
+// level's worth of frames, reported as a multiple of real time. There is no scripted player
+// yet, so the level is the scene's own stand-in ride, not an autoplayed one.
+// Depends on content, engine/services. Main thread (workers run the jobs and hops).
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "bench/RatioReporter.h"
+#include "content/Content.h"
+#include "content/startup/StartupContent.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/core/World.h"
+#include "engine/services/Services.h"
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+// A ride along one location's rail takes about a minute.
+constexpr int kLevelFrames = 60 * 60;
+// Far more than the start-up's own waits take at the fixed frame time.
+constexpr int kBootFrameLimit = 60 * 60;
+
+double CpuSeconds(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+struct Run {
+  Run() { std::filesystem::create_directories(saves); }
+  ~Run() {
+    world.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(saves, ec);
+  }
+  std::filesystem::path saves =
+      std::filesystem::temp_directory_path() / fmt::format("bench-level-{}", std::random_device{}());
+  std::unique_ptr<engine::World> world;
+  int bootFrames = 0;
+  double bootProcessCpu = 0;
+  double bootMainCpu = 0;
+  double levelProcessCpu = 0;
+  double levelMainCpu = 0;
+};
+
+Run& TheRun() {
+  static Run run;
+  return run;
+}
+
+bool InLevel() { return engine::SceneManager::GetActiveScene().Name() == content::kLevelScene; }
+
+// Boots as the executable does, headless, and steps until the level scene is the active one.
+void Boot(Run& run) {
+  const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  const double main = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+  run.world = std::make_unique<engine::World>(engine::WorldOptions{
+      .fixedFrameTime = kFrameTime, .seed = 1, .assetsDir = RAILWARDEN_ASSETS_DIR, .dataDir = run.saves.string()});
+  engine::Services::InstallLocal({});
+  content::RegisterContent();
+  engine::BootFirstScene(content::FirstScene());
+  while (!InLevel()) {
+    if (++run.bootFrames > kBootFrameLimit)
+      throw std::runtime_error(fmt::format("bench_level: no level scene after {} frames", kBootFrameLimit));
+    run.world->Step();
+  }
+  run.bootProcessCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+  run.bootMainCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main;
+}
+
+void BM_BootToLevel(benchmark::State& state) {
+  for (auto _ : state) Boot(TheRun());
+}
+BENCHMARK(BM_BootToLevel)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HeadlessLevel(benchmark::State& state) {
+  Run& run = TheRun();
+  for (auto _ : state) {
+    if (!run.world) {
+      state.PauseTiming();
+      Boot(run);
+      state.ResumeTiming();
+    }
+    const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double main = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    run.world->Step(kLevelFrames);
+    run.levelProcessCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+    run.levelMainCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main;
+  }
+}
+BENCHMARK(BM_HeadlessLevel)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto& t = reporter.times;
+  const Run& run = TheRun();
+  if (t.contains("BM_BootToLevel"))
+    fmt::print("boot to the level scene: {:.1f} ms of process CPU ({:.1f} ms on the main thread) over {} frames\n",
+               run.bootProcessCpu * 1e3, run.bootMainCpu * 1e3, run.bootFrames);
+  if (t.contains("BM_HeadlessLevel")) {
+    // Adjusted times are in the benchmark's unit, milliseconds.
+    const double levelSeconds = kLevelFrames * static_cast<double>(kFrameTime);
+    fmt::print("ratio: the headless level runs {:.1f}x real time ({:.0f} s of level in {:.2f} s)\n",
+               levelSeconds / (t.at("BM_HeadlessLevel") * 1e-3), levelSeconds, t.at("BM_HeadlessLevel") * 1e-3);
+    fmt::print("ratio: the level's process CPU is {:.2f}x its main thread's CPU\n",
+               run.levelProcessCpu / run.levelMainCpu);
+  }
+  benchmark::Shutdown();
+  TheRun().world.reset();
+  return 0;
+}
