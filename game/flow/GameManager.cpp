@@ -16,7 +16,9 @@
 #include "engine/core/World.h"
 #include "engine/nav/AstarPath.h"
 #include "engine/services/Services.h"
+#include "game/combat/Enemy.h"
 #include "game/combat/EnemyManager.h"
+#include "game/combat/PoolEnemy.h"
 #include "game/economy/CardUpgrade.h"
 #include "game/economy/PlayerData.h"
 #include "game/economy/UpgradeManager.h"
@@ -93,9 +95,15 @@ void GameManager::SetCurrentState(GameState value) {
   throw std::out_of_range(fmt::format("{} is not a game state", static_cast<int>(_currentState)));
 }
 
-void GameManager::StartGame() { SetCurrentState(GameState::Game); }
+void GameManager::StartGame() {
+  // A second press before the lobby window closes would start the level twice.
+  if (_currentState != GameState::Lobby) return;
+  SetCurrentState(GameState::Game);
+}
 
 void GameManager::CompleteGame() {
+  // A second press before the complete window closes would skip a level.
+  if (_currentState != GameState::LevelComplete) return;
   if (TrainController* train = _currentPlayer.Get()) engine::Destroy(train->gameObject());
   _currentPlayer = nullptr;
   Locations().CompleteLevel();
@@ -216,7 +224,14 @@ void GameManager::Update() {
   if (_finalFightTimer >= 0.0f) return;
   engine::Log::Info(fmt::format("Game: the final fight ends after {:.0f} s with {} zombies left", _finalFightLimit,
                                 _enemyManager ? _enemyManager->CurrentCountEnemy() : 0));
-  SetCurrentState(GameState::LevelComplete);
+  // The zombies left go back to the pool: otherwise they would fill the next ride's cap. The
+  // count dropping to 0 completes the level as a last kill does.
+  if (EnemyManager* spawner = _enemyManager.Get(); spawner && spawner->Pool()) {
+    for (const auto& entry : spawner->Pool()->Enemies())
+      if (Enemy* zombie = entry.Get(); zombie && zombie->gameObject().ActiveSelf())
+        zombie->gameObject().SetActive(false);
+  }
+  if (_currentState == GameState::BossFait) SetCurrentState(GameState::LevelComplete);
 }
 
 void GameManager::OnDisable() {

@@ -48,9 +48,10 @@ class GameManager : public engine::Behaviour {
   // outside the enumeration is stored and published, then rejected with std::out_of_range.
   void SetCurrentState(GameState value);
 
-  // The start button: the ride begins.
+  // The start button: the ride begins; ignored outside the lobby.
   void StartGame();
-  // The continue button: the train goes, the level counter rises, the next lobby is entered.
+  // The continue button: the train goes, the level counter rises, the next lobby is entered;
+  // ignored outside LevelComplete.
   void CompleteGame();
   // Builds the train from its template and makes it the current one here and in the tuning.
   void SpawnPlayer();
@@ -74,7 +75,8 @@ class GameManager : public engine::Behaviour {
   void SetTrainController(engine::TemplateRef train) { _trainController = std::move(train); }
   void SetSettings(std::shared_ptr<vorn::VOrnDefaultUxSettings> settings) { _settings = std::move(settings); }
   // Longest final fight in seconds: zombies that no turret can reach must not hold the level
-  // open for ever. Negative: no limit.
+  // open for ever. At the limit the zombies left go back to the pool and the level completes.
+  // Negative: no limit.
   void SetFinalFightLimit(float seconds) { _finalFightLimit = seconds; }
   // The upgrade cards whose levels a pause saves with the rest of the progress.
   void SetCards(std::vector<std::shared_ptr<CardUpgrade>> cards) { _cards = std::move(cards); }

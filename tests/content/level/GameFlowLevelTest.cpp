@@ -14,6 +14,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
+#include "game/combat/EnemyManager.h"
 #include "game/economy/PlayerData.h"
 #include "game/economy/PoolMoneyObject.h"
 #include "game/flow/EventManager.h"
@@ -74,6 +75,7 @@ TEST_F(GameFlowLevelTest, StartButtonRidesToCompletionAndContinueOpensTheNextLob
   Step();
   EXPECT_EQ(manager.CurrentState(), game::GameState::Lobby);
   EXPECT_EQ(level.locationManager->CurrentLevel(), 1);
+  EXPECT_EQ(level.enemyManager->CurrentCountEnemy(), 0) << "no zombie of the last level fills the next ride's cap";
   EXPECT_EQ(engine::Prefs::GetInt(game::LocationManager::kCurrentLevelKey, -1), 1);
   EXPECT_TRUE(level.hud.windowLobby->ActiveSelf());
   EXPECT_EQ(log->Count(engine::LogLevel::Error), 0);

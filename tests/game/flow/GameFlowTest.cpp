@@ -235,46 +235,56 @@ TEST_P(GameFlowTableTest, EventsLeadToTheState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flow, GameFlowTableTest,
-    ::testing::Values(FlowCase{"StartButtonRides", {FlowEvent::Start}, GameState::Game, 0},
-                      FlowCase{"LastZombieDuringTheRideDoesNotEndTheLevel",
-                               {FlowEvent::Start, FlowEvent::ZombieAlive, FlowEvent::LastZombieGone},
-                               GameState::Game,
-                               0},
-                      FlowCase{"RailEndWithAZombieAliveIsTheFinalFight",
-                               {FlowEvent::Start, FlowEvent::ZombieAlive, FlowEvent::RailEnd},
-                               GameState::BossFait,
-                               0},
-                      FlowCase{
-                          "LastZombieOfTheFinalFightCompletesTheLevel",
-                          {FlowEvent::Start, FlowEvent::ZombieAlive, FlowEvent::RailEnd, FlowEvent::LastZombieGone},
-                          GameState::LevelComplete,
-                          0},
-                      FlowCase{"RailEndWithNoZombieAliveCompletesTheLevelAtOnce",
-                               {FlowEvent::Start, FlowEvent::RailEnd},
-                               GameState::LevelComplete,
-                               0},
-                      FlowCase{"CompletedLevelIgnoresLaterRailEndsAndZombieCounts",
-                               {FlowEvent::Start, FlowEvent::RailEnd, FlowEvent::ZombieAlive, FlowEvent::RailEnd,
-                                FlowEvent::LastZombieGone},
-                               GameState::LevelComplete,
-                               0},
-                      FlowCase{"ContinueButtonEntersTheNextLevelsLobby",
-                               {FlowEvent::Start, FlowEvent::RailEnd, FlowEvent::Continue},
-                               GameState::Lobby,
-                               1},
-                      FlowCase{"NextLevelRidesAndEndsAgain",
-                               {FlowEvent::Start, FlowEvent::RailEnd, FlowEvent::Continue, FlowEvent::Start,
-                                FlowEvent::ZombieAlive, FlowEvent::RailEnd, FlowEvent::LastZombieGone},
-                               GameState::LevelComplete,
-                               1}),
+    ::testing::Values(
+        FlowCase{"StartButtonRides", {FlowEvent::Start}, GameState::Game, 0},
+        FlowCase{"LastZombieDuringTheRideDoesNotEndTheLevel",
+                 {FlowEvent::Start, FlowEvent::ZombieAlive, FlowEvent::LastZombieGone},
+                 GameState::Game,
+                 0},
+        FlowCase{"RailEndWithAZombieAliveIsTheFinalFight",
+                 {FlowEvent::Start, FlowEvent::ZombieAlive, FlowEvent::RailEnd},
+                 GameState::BossFait,
+                 0},
+        FlowCase{"LastZombieOfTheFinalFightCompletesTheLevel",
+                 {FlowEvent::Start, FlowEvent::ZombieAlive, FlowEvent::RailEnd, FlowEvent::LastZombieGone},
+                 GameState::LevelComplete,
+                 0},
+        FlowCase{"RailEndWithNoZombieAliveCompletesTheLevelAtOnce",
+                 {FlowEvent::Start, FlowEvent::RailEnd},
+                 GameState::LevelComplete,
+                 0},
+        FlowCase{"CompletedLevelIgnoresLaterRailEndsAndZombieCounts",
+                 {FlowEvent::Start, FlowEvent::RailEnd, FlowEvent::ZombieAlive, FlowEvent::RailEnd,
+                  FlowEvent::LastZombieGone},
+                 GameState::LevelComplete,
+                 0},
+        FlowCase{"ContinueButtonEntersTheNextLevelsLobby",
+                 {FlowEvent::Start, FlowEvent::RailEnd, FlowEvent::Continue},
+                 GameState::Lobby,
+                 1},
+        FlowCase{"ContinueDuringTheRideIsIgnored", {FlowEvent::Start, FlowEvent::Continue}, GameState::Game, 0},
+        FlowCase{"SecondContinuePressDoesNotSkipALevel",
+                 {FlowEvent::Start, FlowEvent::RailEnd, FlowEvent::Continue, FlowEvent::Continue},
+                 GameState::Lobby,
+                 1},
+        FlowCase{"StartDuringTheFinalFightIsIgnored",
+                 {FlowEvent::Start, FlowEvent::ZombieAlive, FlowEvent::RailEnd, FlowEvent::Start},
+                 GameState::BossFait,
+                 0},
+        FlowCase{"NextLevelRidesAndEndsAgain",
+                 {FlowEvent::Start, FlowEvent::RailEnd, FlowEvent::Continue, FlowEvent::Start, FlowEvent::ZombieAlive,
+                  FlowEvent::RailEnd, FlowEvent::LastZombieGone},
+                 GameState::LevelComplete,
+                 1}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 // --- entry actions ---
 
-TEST_F(GameFlowTest, StartRidesTheTrainAndReportsTheOneBasedLevelThenStartsTheTutorial) {
+TEST_F(GameFlowTest, StartRidesTheTrainReportsTheOneBasedLevelOnceAndStartsTheTutorial) {
   engine::Prefs::SetInt(LocationManager::kCurrentLevelKey, 2);
   Build();
   analytics->calls.clear();
+  manager->StartGame();
   manager->StartGame();
   EXPECT_EQ(Train().CurrentState(), TrainState::Move);
   EXPECT_TRUE(Train().Enabled());
