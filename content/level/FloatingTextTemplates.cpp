@@ -4,6 +4,7 @@
 #include "content/level/FloatingTextTemplates.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -38,8 +39,8 @@ constexpr Color kTextGold{1.0f, 0.84f, 0.2f, 1.0f};
 constexpr Color kPlate{0.08f, 0.06f, 0.04f, 0.85f};
 constexpr int kFontSize = 26;
 // Pixels the text rises over its life, and the most it drifts sideways. A zombie's coins pay in
-// the same frame a hand's width apart: texts shown in one frame stack one plate above the other
-// so that none covers another.
+// the same frame a hand's width apart: a text whose plate would cover one shown in the same frame
+// starts one plate higher.
 constexpr float kRise = 40.0f;
 constexpr float kDriftMax = 12.0f;
 constexpr float kStackStep = 50.0f;
@@ -50,9 +51,10 @@ constexpr int kPoolStartSize = 20;
 // Under the HUD canvas (sorting order 10).
 constexpr int kCanvasSortingOrder = 5;
 
-// Raises the text's body from the shown point, above the texts shown in the same frame, with a
-// little random drift, and hides the text at the end of its life, which hands it back to its
-// pool; the plate is fitted to the text, which the manager sets after the text was activated.
+// Raises the text's body from the shown point (lifted clear of the texts shown in the same
+// frame), with a little random drift, and hides the text at the end of its life, which hands it
+// back to its pool; the plate is fitted to the text, which the manager sets after the text was
+// activated, so both wait for the first late update.
 class MoneyTextRise : public engine::Behaviour {
  public:
   void SetBody(engine::Transform& body) { _body = engine::Ref<engine::Transform>(&body); }
@@ -63,11 +65,13 @@ class MoneyTextRise : public engine::Behaviour {
   void OnEnable() override {
     _age = 0.0f;
     _shownFrame = engine::Time::FrameCount();
-    _base = kStackStep * static_cast<float>(ShownWithThisFrame());
+    _settled = false;
+    _base = 0.0f;
     _drift = engine::Random::Range(-kDriftMax, kDriftMax);
     Show();
   }
   void LateUpdate() override {
+    if (!_settled) Settle();
     _age += engine::Time::DeltaTime();
     if (_age >= kMoneyTextLife) {
       gameObject().SetActive(false);
@@ -91,18 +95,35 @@ class MoneyTextRise : public engine::Behaviour {
     }
   }
 
-  // Texts of the same pool (siblings) shown in this frame before this one.
-  [[nodiscard]] int ShownWithThisFrame() const {
+  [[nodiscard]] float PlateWidth() const {
+    const engine::ui::Text* label = _label.Get();
+    return (label != nullptr ? label->preferredWidth() : 0.0f) + 2.0f * kPadding.x;
+  }
+
+  // Lifts the text until its plate clears every text of the same pool (its siblings) that was
+  // shown in this frame and settled before it. The root already stands over its point.
+  void Settle() {
+    _settled = true;
     const engine::Transform* parent = transform().Parent();
-    if (parent == nullptr) return 0;
-    int count = 0;
-    for (int i = 0; i < parent->ChildCount(); ++i) {
-      const engine::GameObject& sibling = parent->GetChild(i).gameObject();
-      if (&sibling == &gameObject() || !sibling.ActiveSelf()) continue;
-      const auto* other = sibling.GetComponent<MoneyTextRise>();
-      if (other != nullptr && other->_shownFrame == _shownFrame) ++count;
+    if (parent == nullptr) return;
+    const glm::vec3 at = transform().Position();
+    const float width = PlateWidth();
+    for (int pass = 0; pass <= parent->ChildCount(); ++pass) {
+      bool lifted = false;
+      for (int i = 0; i < parent->ChildCount(); ++i) {
+        const engine::GameObject& sibling = parent->GetChild(i).gameObject();
+        const auto* other = sibling.GetComponent<MoneyTextRise>();
+        if (other == nullptr || other == this || !sibling.ActiveSelf() || !other->_settled ||
+            other->_shownFrame != _shownFrame)
+          continue;
+        const glm::vec3 there = sibling.transform().Position() + glm::vec3(0.0f, other->_base, 0.0f);
+        const bool besides = std::abs(at.x - there.x) >= 0.5f * (width + other->PlateWidth());
+        if (besides || std::abs(at.y + _base - there.y) >= kStackStep) continue;
+        _base = there.y + kStackStep - at.y;
+        lifted = true;
+      }
+      if (!lifted) return;
     }
-    return count;
   }
 
   engine::Ref<engine::Transform> _body;
@@ -110,6 +131,7 @@ class MoneyTextRise : public engine::Behaviour {
   engine::Ref<engine::ui::Text> _label;
   float _age = 0.0f;
   int _shownFrame = -1;
+  bool _settled = false;
   float _base = 0.0f;
   float _drift = 0.0f;
 };

@@ -1,6 +1,7 @@
 // Tests of the shipped floating money texts: the level's manager shows "+N $" over each paying
-// coin and the text hides itself after its rise, handing itself back to the pool; the text
-// reads at 4.5:1 or better whatever lies behind its plate and never takes the HUD's clicks.
+// coin and the text hides itself after its rise, handing itself back to the pool; texts of coins
+// paying together never cover each other; the text reads at 4.5:1 or better whatever lies behind
+// its plate and never takes the HUD's clicks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,6 +115,27 @@ TEST_F(FloatingTextTemplateTest, PaidCoinShowsItsValueWhichRisesAndHandsItselfBa
   EXPECT_EQ(Shown(pool), std::vector<game::MoneyObjectUi*>{&text}) << "the hidden text is shown again";
   EXPECT_EQ(text.Text()->text(), "+5 $");
   EXPECT_EQ(pool.Objects().size(), made);
+}
+
+TEST_F(FloatingTextTemplateTest, TextsOfCoinsPayingTogetherNeverCoverEachOther) {
+  game::MoneyUiPool& pool = *content::BuildWorldMessages().Pool();
+  // A zombie's five coins, a hand's width apart, pay in the same frame.
+  for (int i = 0; i < 5; ++i) Pay(3 + i, {0.2f * static_cast<float>(i), 0.0f, 1.0f + 0.15f * static_cast<float>(i)});
+  Step(10);
+  const auto shown = Shown(pool);
+  ASSERT_EQ(shown.size(), 5u);
+  const auto plateRect = [](const game::MoneyObjectUi& text) {
+    const auto* plate = text.GetComponentInChildren<engine::ui::Image>();
+    return engine::ui::UiObject::Rect(const_cast<engine::GameObject&>(plate->gameObject())).WorldCorners();
+  };
+  for (size_t a = 0; a < shown.size(); ++a) {
+    for (size_t b = a + 1; b < shown.size(); ++b) {
+      const auto ra = plateRect(*shown[a]);
+      const auto rb = plateRect(*shown[b]);
+      const bool apart = ra[2].x <= rb[0].x || rb[2].x <= ra[0].x || ra[2].y <= rb[0].y || rb[2].y <= ra[0].y;
+      EXPECT_TRUE(apart) << shown[a]->Text()->text() << " covers " << shown[b]->Text()->text();
+    }
+  }
 }
 
 TEST_F(FloatingTextTemplateTest, TextReadsOnItsPlateOverAnyBackgroundAndLetsClicksThrough) {
