@@ -12,9 +12,9 @@
 #include "core/sound/SoundAsset.h"
 #include "core/ux/VOrnDefaultUxSettings.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiObject.h"
@@ -34,13 +34,15 @@ std::shared_ptr<game::CardUpgrade> Card(std::string_view name) {
   return card;
 }
 
-// The hand pointer: a bright marker on the HUD canvas, hidden until a step shows it.
-engine::ui::RectTransform& BuildHand(engine::Transform& canvas) {
-  engine::GameObject& hand = engine::ui::UiObject::Create("TutorialHand", &canvas);
+// The hand pointer: a bright marker in the lobby window, so it shows only with the cards it
+// points at. Before the first level start it already points at the rail-car card of a fresh
+// install.
+engine::ui::RectTransform& BuildHand(engine::Transform& lobbyWindow) {
+  engine::GameObject& hand = engine::ui::UiObject::Create("TutorialHand", &lobbyWindow);
   engine::ui::RectTransform& rect = engine::ui::UiObject::Rect(hand);
   rect.SetSizeDelta({56.0f, 56.0f});
   hand.AddComponent<engine::ui::Image>().SetColor(engine::Color{1.0f, 0.85f, 0.1f, 1.0f});
-  hand.SetActive(false);
+  hand.SetActive(!engine::Prefs::GetBool(game::Tutorial::kSaveKey, false));
   return rect;
 }
 
@@ -48,7 +50,8 @@ engine::ui::RectTransform& BuildHand(engine::Transform& canvas) {
 
 game::GameManager& StartGameFlow(const LevelWorld& world) {
   game::GameManager* manager = world.gameManager.Get();
-  if (manager == nullptr || !world.locationManager || !world.enemyManager || !world.upgradeManager || !world.hud.canvas)
+  if (manager == nullptr || !world.locationManager || !world.enemyManager || !world.upgradeManager ||
+      !world.hud.windowLobby)
     throw std::logic_error("StartGameFlow: the level world is incomplete; build it with BuildLevelWorld first");
   auto wallet = engine::Resources::Load<game::PlayerData>("PlayerData");
   std::vector<std::shared_ptr<game::CardUpgrade>> cards;
@@ -57,7 +60,7 @@ game::GameManager& StartGameFlow(const LevelWorld& world) {
   engine::GameObject& tutorialObject = engine::GameObject::Create("Tutorial");
   tutorialObject.SetActive(false);
   auto& tutorial = tutorialObject.AddComponent<game::Tutorial>();
-  tutorial.SetTouch(&BuildHand(world.hud.canvas->transform()));
+  tutorial.SetTouch(&BuildHand(world.hud.windowLobby->transform()));
   tutorial.SetListUpgradeUI(world.hud.cardList.Get());
   tutorial.SetUpgradeBuyRail(Card("Cards/CardBuyRailCar"));
   tutorial.SetUpgradeBuyTurret(Card(kShippedCards[0]));

@@ -13,8 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "game/combat/EnemyManager.h"
+#include "game/economy/CardUI.h"
+#include "game/economy/CardUpgrade.h"
+#include "game/economy/ListUpgradeUI.h"
 #include "game/economy/PlayerData.h"
 #include "game/economy/PoolMoneyObject.h"
 #include "game/flow/EventManager.h"
@@ -56,6 +60,14 @@ TEST_F(GameFlowLevelTest, StartButtonRidesToCompletionAndContinueOpensTheNextLob
   EXPECT_EQ(manager.CurrentPlayer()->CurrentState(), game::TrainState::Idle);
   EXPECT_TRUE(level.hud.windowLobby->ActiveSelf());
   Step(120);
+  // A fresh install's tutorial hand points at the rail-car card, the list's last.
+  engine::Transform* hand = level.hud.windowLobby->transform().Find("TutorialHand");
+  ASSERT_NE(hand, nullptr);
+  EXPECT_TRUE(hand->gameObject().ActiveInHierarchy());
+  ASSERT_FALSE(level.hud.cardList->CardUis().empty());
+  EXPECT_EQ(level.hud.cardList->CardUis().back()->Card(),
+            engine::Resources::Load<game::CardUpgrade>("Cards/CardBuyRailCar"));
+  EXPECT_NEAR(hand->Position().x, level.hud.cardList->CardUis().back()->transform().Position().x, 0.01f);
   EXPECT_EQ(manager.CurrentState(), game::GameState::Lobby) << "the lobby waits for the start button";
 
   level.hud.startButton->onClick.Invoke();
