@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,8 +22,9 @@ namespace {
 
 std::unique_ptr<engine::Backend> gWindow;
 
-// The source tree's assets (fonts for the scene's text), found from this file's place.
-std::string AssetsDir() { return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string(); }
+// The source tree's assets (fonts for the scene's text), as an absolute path: this file's own
+// path is relative to the build folder in ccache builds.
+std::string AssetsDir() { return RAILWARDEN_ASSETS_DIR; }
 
 std::unique_ptr<engine::World> SceneWorld(engine::Backend* backend) {
   auto world = std::make_unique<engine::World>(
