@@ -206,5 +206,36 @@ TEST_F(CameraTest, BackendDrawsAfterVisibilityAndHeadlessCapturesAreNeutral) {
   EXPECT_THROW(Screen::SetResolution(0, 10), std::invalid_argument);
 }
 
+// The headless frame's pixels are made when read: they must still be those of the last
+// rendered frame, whatever changed since, and there is no capture before a first frame.
+TEST_F(CameraTest, HeadlessCaptureIsTheLastRenderedFrameNotTheStateSince) {
+  Camera& cam = MakeCamera({0, 0, 0}, {}, "MainCamera");
+  auto& rw = world->System<RenderWorld>();
+  rw.SetBackend(nullptr);
+  EXPECT_FALSE(rw.Screenshot().has_value());
+
+  cam.SetBackgroundColor(Color::Red());
+  Screen::SetResolution(64, 32);
+  Step();
+  cam.SetBackgroundColor(Color::Blue());
+  Screen::SetResolution(16, 8);
+  const auto shot = rw.Screenshot();
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_TRUE(shot->IsValid());
+  EXPECT_EQ(shot->width, 64);
+  EXPECT_EQ(shot->height, 32);
+  const uint8_t red[4] = {255, 0, 0, 255};
+  for (size_t i = 0; i < shot->rgba.size(); ++i) ASSERT_EQ(shot->rgba[i], red[i % 4]) << "byte " << i;
+
+  Step();
+  const auto next = rw.Screenshot();
+  ASSERT_TRUE(next.has_value());
+  EXPECT_EQ(next->width, 16);
+  EXPECT_EQ(next->height, 8);
+  EXPECT_EQ(next->rgba.back(), 255);
+  EXPECT_EQ(next->rgba[next->rgba.size() - 2], 255);  // blue of the last pixel
+  EXPECT_EQ(next->rgba[next->rgba.size() - 4], 0);
+}
+
 }  // namespace
 }  // namespace engine
