@@ -8,7 +8,13 @@
 
 namespace game {
 
-std::string MoneyObjectUi::MoneyText(std::int32_t amount) { return "+" + ExtensionString::FormatNumber(amount) + " $"; }
+std::string MoneyObjectUi::MoneyText(std::int32_t amount) {
+  // Appended in place: GCC 12 takes a chain of temporaries here for an overlapping copy in release builds.
+  std::string text = "+";
+  text += ExtensionString::FormatNumber(amount);
+  text += " $";
+  return text;
+}
 
 void MoneyObjectUi::SetCount(std::int32_t count) {
   if (engine::ui::Text* text = _text.Get()) text->SetText(MoneyText(count));

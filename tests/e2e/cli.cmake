@@ -118,11 +118,12 @@ add_test(NAME e2e.cli.unknown_scene_lists_the_scenes
                  --err-has "BackendTestScene" -- ${game} --headless --frames 1 --scene NoSuchScene
                  --data-dir ${data}/cli-unknown-scene)
 
-# Release builds (-O3) once warned in these two files, where the optimiser took string joins
+# Release builds (-O3) once warned in these files, where the optimiser took string joins
 # and a braced temporary for faults. The test builds them that way with -Werror; the target is
 # not part of `all`. Sanitizer builds have warnings of their own at -O3 and skip it.
 if(NOT SANITIZE)
   add_library(cli_release_warnings OBJECT EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/game/flow/ExtensionString.cpp
+                                                           ${CMAKE_SOURCE_DIR}/game/economy/MoneyObjectUi.cpp
                                                            ${CMAKE_SOURCE_DIR}/app/main.cpp)
   target_link_libraries(cli_release_warnings PRIVATE content CLI11::CLI11)
   target_compile_options(cli_release_warnings PRIVATE -O3 -DNDEBUG -Werror)
