@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/level/AdsContent.h"
 #include "content/level/CameraRig.h"
 #include "content/level/CardListContent.h"
 #include "content/level/CombatTemplates.h"
@@ -153,6 +154,7 @@ LevelWorld BuildLevelWorld() {
   // The saved train's make-up; the spawner's cap grows with its turrets.
   world.upgradeManager = engine::Ref<game::UpgradeManager>(&BuildUpgradeManager(world.cameraController.Get()));
   world.enemyManager->SetUpgradeManager(world.upgradeManager.Get());
+  BuildAds(gameManager);
   return world;
 }
 

@@ -120,16 +120,23 @@ void AdsController::GameManagerOnOnExitGameState(GameState state) {
 }
 
 void AdsController::ShowInterstitialAds() {
-  if (!(_currentTime < 0)) return;
+  const float now = engine::Time::CurrentTime();
+  if (!(_currentTime < 0)) {
+    if (_adsShow)
+      engine::Log::Info(
+          fmt::format("<Ads> Level complete at {:.1f} s; no interstitial for another {:.1f} s", now, _currentTime));
+    return;
+  }
   // Settings that switched ads off, or a network never started, show nothing.
   if (!_adsShow || !_isInitialization) return;
   engine::IAdNetwork& ads = engine::Services::Ads();
   if (!ads.IsInterstitialReady()) {
-    engine::Log::Info("<Ads> Level complete; no interstitial is ready");
+    engine::Log::Info(fmt::format("<Ads> Level complete at {:.1f} s; no interstitial is ready", now));
     return;
   }
   _currentTime = _cooldownAdsShow;
-  engine::Log::Info(fmt::format("<Ads> Showing an interstitial; the next may follow in {:g} s", _cooldownAdsShow));
+  engine::Log::Info(fmt::format("<Ads> Level complete at {:.1f} s; showing an interstitial, the next after {:g} s", now,
+                                _cooldownAdsShow));
   ads.ShowInterstitial();
 }
 
