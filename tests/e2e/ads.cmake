@@ -8,3 +8,12 @@ foreach(mode shipped long off)
     set_tests_properties(e2e.ads_interstitials_${mode} PROPERTIES ENVIRONMENT "${sanitizer_env}")
   endif()
 endforeach()
+
+# In a real window under Xvfb the demo card covers the game after a level, and the game goes on
+# once it has closed.
+add_test(NAME e2e.ads_window_card COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/ads-window.sh $<TARGET_FILE:railwarden>
+                                          $<TARGET_FILE:check_screenshot> ${data}/ads-window)
+set_tests_properties(e2e.ads_window_card PROPERTIES TIMEOUT 420)
+if(sanitizer_env)
+  set_tests_properties(e2e.ads_window_card PROPERTIES ENVIRONMENT "${sanitizer_env}")
+endif()
