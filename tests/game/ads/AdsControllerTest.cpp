@@ -1,8 +1,9 @@
 // Tests of the interstitial ads on the fake network, with a frame time of 1/8 s so that the
 // cooldown reaches exactly 0: the start 100 ms after the first settings with ads on, the
 // cooldown boundary, ready and not ready, ads switched off with the timer below 0, two settings
-// close together starting the network once, no start without a key, the growing wait before a
-// failed load is retried, and a controller created after the start.
+// close together starting the network once, a start cut short by the controller's end, no start
+// without a key, the growing wait before a failed load is retried, and a controller created
+// after the start.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -27,9 +28,9 @@ using Outcome = engine::FakeAdNetwork::LoadOutcome;
 
 constexpr float kFrame = 0.125f;
 
-class AdsControllerTest : public engine::testing::TestWorld {
+class AdsFixture : public engine::testing::TestWorld {
  protected:
-  AdsControllerTest() : TestWorld(kFrame) {
+  explicit AdsFixture(float frameTime) : TestWorld(frameTime) {
     AdsController::ResetForTests();
     engine::Services::SetAnalytics(std::make_unique<engine::FakeAnalytics>());
     engine::Services::SetApplication(std::make_unique<engine::FakeApplication>());
@@ -42,7 +43,7 @@ class AdsControllerTest : public engine::testing::TestWorld {
     settings.SetActive(false);
     remote = &settings.AddComponent<RemoteConfigController>();
   }
-  ~AdsControllerTest() override { AdsController::ResetForTests(); }
+  ~AdsFixture() override { AdsController::ResetForTests(); }
 
   AdsController& MakeController() {
     engine::GameObject& object = engine::GameObject::Create("Ads");
@@ -71,6 +72,17 @@ class AdsControllerTest : public engine::testing::TestWorld {
   RemoteConfigController* remote = nullptr;
 };
 
+class AdsControllerTest : public AdsFixture {
+ protected:
+  AdsControllerTest() : AdsFixture(kFrame) {}
+};
+
+// Frames of 1/60 s: the 100 ms wait spans several of them.
+class AdsControllerAt60FpsTest : public AdsFixture {
+ protected:
+  AdsControllerAt60FpsTest() : AdsFixture(1.0f / 60.0f) {}
+};
+
 TEST_F(AdsControllerTest, StartsTheNetworkOnceAfterTheWaitWithTheKeyAndThePluginVersion) {
   MakeController();
   // Two completions in the same frame, before the first start has ended.
@@ -85,6 +97,20 @@ TEST_F(AdsControllerTest, StartsTheNetworkOnceAfterTheWaitWithTheKeyAndThePlugin
   remote->OnLoadRemoteSettingsEvent.Invoke(Settings(3, true, "otherkey1"));
   Step(3);
   EXPECT_EQ(ads->initKeys.size(), 1u);
+}
+
+TEST_F(AdsControllerAt60FpsTest, AControllerDestroyedDuringTheWaitLeavesTheStartToTheNextSettings) {
+  AdsController& first = MakeController();
+  remote->OnLoadRemoteSettingsEvent.Invoke(Settings(3, true, "abcdefghi"));
+  engine::Destroy(first.gameObject());
+  Step(12);
+  EXPECT_TRUE(ads->initKeys.empty());
+  EXPECT_FALSE(AdsController::IsInitialization());
+
+  MakeController();
+  remote->OnLoadRemoteSettingsEvent.Invoke(Settings(3, true, "abcdefghi"));
+  Step(12);
+  EXPECT_EQ(ads->initKeys, std::vector<std::string>{"abcdefghi"});
 }
 
 TEST_F(AdsControllerTest, ShowsOnlyOnceTheCooldownIsBelowZeroAndThenStartsItAgain) {
