@@ -94,6 +94,7 @@ class DesktopBackend final : public Backend {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (HandleFullscreenKey(e.key)) return;
+        if (CloseAdCardByKey(e.key)) return;
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && ClickAdCard(e.button.x, e.button.y)) return;
@@ -148,6 +149,19 @@ class DesktopBackend final : public Backend {
     const Vec2 p(static_cast<float>(x) * scale, static_cast<float>(size.y) - 1.0f - static_cast<float>(y) * scale);
     if (!AdCardRect(size.x, size.y).Contains(p)) return false;
     card->ClickCard();
+    return true;
+  }
+
+  // The back key closes the demo ad card; the game does not see that press (nor its release), so
+  // the same press cannot open the exit window under the card.
+  bool CloseAdCardByKey(const SDL_KeyboardEvent& k) {
+    const SDL_Scancode s = k.keysym.scancode;
+    if (k.type == SDL_KEYUP) return _swallowed.erase(s) > 0;
+    if (s != SDL_SCANCODE_ESCAPE && s != SDL_SCANCODE_AC_BACK) return false;
+    DemoAdNetwork* card = ShowingAdCard();
+    if (card == nullptr) return false;
+    _swallowed.insert(s);
+    card->CloseCard();
     return true;
   }
 

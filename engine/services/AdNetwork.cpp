@@ -60,30 +60,40 @@ void DemoAdNetwork::ShowInterstitial() {
   Opened.Invoke();
   ShowSucceeded.Invoke();
   if (_options.windowed) {
-    CloseCardAsync(Time::UnscaledTime() + _options.cardSeconds).Forget();
+    CloseCardAsync(Time::UnscaledTime() + _options.cardSeconds, ++_cardCount).Forget();
   } else {
     Closed.Invoke();
   }
 }
 
-Task<void> DemoAdNetwork::CloseCardAsync(double until) {
+Task<void> DemoAdNetwork::CloseCardAsync(double until, int card) {
   std::shared_ptr<bool> alive = _alive;
   // Unscaled, so a game that stops its clock while the card is up still gets it closed. The
   // awaitable is a named local: GCC 12 destroys non-trivial temporaries of a co_await
-  // expression twice.
-  auto closeTime = WaitUntilAsync([alive, until] { return !*alive || Time::UnscaledTime() >= until; });
+  // expression twice. A card the player closed ends the wait.
+  auto closeTime = WaitUntilAsync([this, alive, until, card] {
+    return !*alive || !_showingCard || _cardCount != card || Time::UnscaledTime() >= until;
+  });
   co_await closeTime;
-  if (!*alive) co_return;
-  _showingCard = false;
-  Closed.Invoke();
+  if (!*alive || _cardCount != card) co_return;
+  CloseCard();
 }
 
 std::string DemoAdNetwork::CardText() const {
-  return fmt::format("Demo advertisement\nThis card closes by itself in {:g} s", _options.cardSeconds);
+  return fmt::format("Demo advertisement\nClick or press Esc to close (closes by itself in {:g} s)",
+                     _options.cardSeconds);
 }
 
 void DemoAdNetwork::ClickCard() {
-  if (_showingCard) Clicked.Invoke();
+  if (!_showingCard) return;
+  Clicked.Invoke();
+  CloseCard();
+}
+
+void DemoAdNetwork::CloseCard() {
+  if (!_showingCard) return;
+  _showingCard = false;
+  Closed.Invoke();
 }
 
 }  // namespace engine

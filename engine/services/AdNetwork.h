@@ -64,8 +64,8 @@ class DemoAdNetwork : public IAdNetwork {
   // Before Init this raises LoadFailed; while a load runs or an ad is ready it does nothing.
   void LoadInterstitial() override;
   [[nodiscard]] bool IsInterstitialReady() const override { return _ready; }
-  // Raises Opened and ShowSucceeded, then Closed (at once when headless, when the card's time
-  // is up when windowed); ShowFailed when nothing is ready or a card is already up.
+  // Raises Opened and ShowSucceeded, then Closed (at once when headless; when windowed, when the
+  // player closes the card or its time is up); ShowFailed when nothing is ready or a card is up.
   void ShowInterstitial() override;
   void OnApplicationPause(bool paused) override { _paused = paused; }
 
@@ -76,8 +76,10 @@ class DemoAdNetwork : public IAdNetwork {
   [[nodiscard]] bool IsShowingCard() const { return _showingCard; }
   // The card's text for the backend to draw.
   [[nodiscard]] std::string CardText() const;
-  // The player clicked the card: raises Clicked.
+  // The player clicked the card: raises Clicked, then closes it.
   void ClickCard();
+  // The player closed the card (the back key): raises Closed once; nothing when no card is up.
+  void CloseCard();
 
   [[nodiscard]] bool IsInitialized() const { return _initialized; }
   [[nodiscard]] const std::string& AppKey() const { return _appKey; }
@@ -88,7 +90,7 @@ class DemoAdNetwork : public IAdNetwork {
   // Member coroutines with trivially copyable parameters only: the object's liveness is checked
   // through _alive after every suspension.
   Task<void> FillAsync(int delayMs);
-  Task<void> CloseCardAsync(double until);
+  Task<void> CloseCardAsync(double until, int card);
 
   DemoAdOptions _options;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
@@ -98,6 +100,8 @@ class DemoAdNetwork : public IAdNetwork {
   bool _loading = false;
   bool _ready = false;
   bool _showingCard = false;
+  // Counts the cards shown, so a timed close never closes a later card.
+  int _cardCount = 0;
   bool _paused = false;
 };
 

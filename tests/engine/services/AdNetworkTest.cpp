@@ -51,7 +51,7 @@ TEST_F(AdNetworkTest, HeadlessShowRaisesOpenedSucceededClosedAtOnce) {
   EXPECT_EQ(events, (std::vector<std::string>{"showFailed"}));
 }
 
-TEST_F(AdNetworkTest, WindowedCardStaysUpThenCloses) {
+TEST_F(AdNetworkTest, WindowedCardStaysUpUntilItsTimeThenCloses) {
   DemoAdNetwork ads(DemoAdOptions{.fillDelayMs = 100, .windowed = true, .cardSeconds = 1});
   Listen(ads);
   ads.Init("k");
@@ -60,14 +60,56 @@ TEST_F(AdNetworkTest, WindowedCardStaysUpThenCloses) {
   ads.ShowInterstitial();
   EXPECT_TRUE(ads.IsShowingCard());
   EXPECT_FALSE(ads.CardText().empty());
-  ads.ClickCard();
   ads.ShowInterstitial();  // a second show while the card is up
   Step(59);
   EXPECT_TRUE(ads.IsShowingCard());
   Step(2);
   EXPECT_FALSE(ads.IsShowingCard());
-  EXPECT_EQ(events, (std::vector<std::string>{"ready", "opened", "succeeded", "clicked", "showFailed", "closed"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"ready", "opened", "succeeded", "showFailed", "closed"}));
 }
+
+// The player closes the card by a click or the back key; the card's timer then closes nothing,
+// not even the next card shown before the first one's time would have been up.
+struct PlayerClose {
+  const char* name;
+  void (DemoAdNetwork::*close)();
+  std::vector<std::string> events;
+};
+
+class AdCardPlayerCloseTest : public AdNetworkTest, public ::testing::WithParamInterface<PlayerClose> {};
+
+TEST_P(AdCardPlayerCloseTest, ClosesOnceAndTheTimerLeavesTheNextCardUp) {
+  DemoAdNetwork ads(DemoAdOptions{.fillDelayMs = 100, .windowed = true, .cardSeconds = 1});
+  Listen(ads);
+  ads.Init("k");
+  ads.LoadInterstitial();
+  Step(10);
+  ads.ShowInterstitial();
+  events.clear();
+
+  (ads.*GetParam().close)();
+  EXPECT_FALSE(ads.IsShowingCard());
+  EXPECT_EQ(events, GetParam().events);
+  ads.CloseCard();  // nothing is up any more
+  ads.ClickCard();
+  EXPECT_EQ(events, GetParam().events);
+
+  events.clear();
+  ads.LoadInterstitial();
+  Step(10);
+  ads.ShowInterstitial();
+  Step(55);  // past the first card's time, short of the second's
+  EXPECT_TRUE(ads.IsShowingCard());
+  EXPECT_EQ(events, (std::vector<std::string>{"ready", "opened", "succeeded"}));
+  Step(10);
+  EXPECT_FALSE(ads.IsShowingCard());
+  EXPECT_EQ(events.back(), "closed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, AdCardPlayerCloseTest,
+                         ::testing::Values(PlayerClose{"Click", &DemoAdNetwork::ClickCard, {"clicked", "closed"}},
+                                           PlayerClose{"BackKey", &DemoAdNetwork::CloseCard, {"closed"}}),
+                         [](const ::testing::TestParamInfo<PlayerClose>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace engine
