@@ -105,8 +105,8 @@ void RideDirector::StartRide() {
   Spawner().StartSpawn();
   _riding = true;
   engine::Log::Info(fmt::format("Ride: riding location {} (rail {:.0f} to {:.0f}) from {:.1f} s",
-                                manager->CurrentLevel() + 1, location.StartLevel(), location.EndLevel(),
-                                engine::Time::CurrentTime()));
+                                game::LocationManager::LevelAfter(manager->CurrentLevel()), location.StartLevel(),
+                                location.EndLevel(), engine::Time::CurrentTime()));
 }
 
 void RideDirector::Fire(const glm::vec3& from, const glm::vec3& direction, bool rocket) {
@@ -177,8 +177,7 @@ void RideDirector::EndRide() {
   }
   if (game::TrainController* train = _train.Get()) engine::Destroy(train->gameObject());
   _train = nullptr;
-  if (game::LocationManager* manager = _world.locationManager.Get())
-    manager->SetCurrentLevel(manager->CurrentLevel() + 1);
+  if (game::LocationManager* manager = _world.locationManager.Get()) manager->CompleteLevel();
   StartRide();
 }
 

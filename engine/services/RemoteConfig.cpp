@@ -111,8 +111,17 @@ std::string ReadTextFile(const std::filesystem::path& path) {
   return text.str();
 }
 
+// Deeper than any configuration needs: writing or copying a deeper tree recurses once per level
+// and can overflow a worker's stack, so such a text is refused before it is kept.
+constexpr int kMaxConfigDepth = 64;
+
 nlohmann::json ParseObject(const std::string& text, std::string_view what) {
-  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  const auto limitDepth = [what](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > kMaxConfigDepth)
+      throw std::runtime_error(fmt::format("{}: nested deeper than {} levels", what, kMaxConfigDepth));
+    return true;
+  };
+  nlohmann::json json = nlohmann::json::parse(text, limitDepth, false);
   if (json.is_discarded()) throw std::runtime_error(fmt::format("{}: not valid JSON", what));
   if (!json.is_object())
     throw std::runtime_error(fmt::format("{}: holds {}, not a JSON object", what, json.type_name()));

@@ -143,7 +143,7 @@ void GameManager::EnterLobby() {
 }
 
 void GameManager::EnterGame() {
-  engine::Services::Analytics().LevelStarted(Locations().CurrentLevel() + 1);
+  engine::Services::Analytics().LevelStarted(LocationManager::LevelAfter(Locations().CurrentLevel()));
   if (engine::AstarPath* path = engine::AstarPath::Active()) path->Scan();
   TrainController& train = Player();
   Spawner().SetPlayer(train);

@@ -4,6 +4,7 @@
 // Templates and Prefs, engine/nav AstarPath. Main thread only.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -43,7 +44,10 @@ class LocationManager : public engine::Behaviour {
   // CurrentLevel here), then stores it, then saves it under "JV_CurrentLevel".
   void SetCurrentLevel(int value);
   // CurrentLevel + 1.
-  void CompleteLevel() { SetCurrentLevel(_currentLevel + 1); }
+  void CompleteLevel() { SetCurrentLevel(LevelAfter(_currentLevel)); }
+  // The level after `level`, held at the top of the int range, so a tampered save can never make
+  // the counter wrap.
+  [[nodiscard]] static int LevelAfter(int level) { return level < std::numeric_limits<int>::max() ? level + 1 : level; }
 
   // Destroys the location in play, instantiates the template of the current level (level modulo
   // the number of templates) under this object, sizes the active pathfinding setup's first grid

@@ -113,6 +113,40 @@ TEST_F(RemoteConfigTest, UnusableSourceFallsBackToTheCacheOrToDefaults) {
   }
 }
 
+// A text nested far deeper than a configuration needs (a broken or hostile server) is refused
+// before it is kept or cached: writing such a tree once overflowed a worker's stack.
+TEST_F(RemoteConfigTest, DeeplyNestedSourceIsRefusedAndNotCached) {
+  struct Case {
+    const char* label;
+    int depth;
+    ConfigOrigin origin;
+  };
+  const Case cases[] = {
+      {"a few levels", 8, ConfigOrigin::Remote},
+      {"a hundred thousand levels", 100000, ConfigOrigin::Default},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(dir);
+    std::string text = R"({"CooldownAdsShow": 30, "deep": )";
+    for (int i = 0; i < c.depth; ++i) text += R"({"a": )";
+    text += "1";
+    text += std::string(static_cast<std::size_t>(c.depth), '}');
+    text += "}";
+    WriteText(dir / "source.json", text);
+    LocalRemoteConfig config({.source = (dir / "source.json").string(), .cacheFile = cache});
+    ConfigResponse r = Fetch(config);
+    EXPECT_EQ(r.origin, c.origin);
+    if (c.origin == ConfigOrigin::Remote) {
+      EXPECT_EQ(config.GetInt("CooldownAdsShow", -1), 30);
+      EXPECT_TRUE(std::filesystem::exists(cache));
+    } else {
+      EXPECT_NE(r.error.find("nested deeper than"), std::string::npos) << r.error;
+      EXPECT_FALSE(std::filesystem::exists(cache)) << "nothing of it is cached";
+    }
+  }
+}
+
 // Every fetch meets a broken source again (the framework and the game's ad settings both
 // fetch, and fetches repeat); the log says so once, from the check at start on.
 TEST_F(RemoteConfigTest, EachWarningIsWrittenOnceFromTheCheckAtStartOn) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -127,6 +128,16 @@ TEST_F(LocationManagerTest, NewManagerStartsFromTheSavedCounter) {
   LocationManager& manager = MakeManager();
   EXPECT_EQ(manager.CurrentLevel(), 7);
   EXPECT_EQ(GameEvent::CurrentGameLevel(), 7);
+}
+
+// A tampered save can hold the largest level there is; completing it must not wrap the counter
+// to a negative level (signed overflow).
+TEST_F(LocationManagerTest, CompletingTheLargestSavedLevelKeepsIt) {
+  engine::Prefs::SetInt("JV_CurrentLevel", std::numeric_limits<int>::max());
+  LocationManager& manager = MakeManager();
+  manager.CompleteLevel();
+  EXPECT_EQ(manager.CurrentLevel(), std::numeric_limits<int>::max());
+  EXPECT_EQ(engine::Prefs::GetInt("JV_CurrentLevel", -1), std::numeric_limits<int>::max());
 }
 
 TEST_F(LocationManagerTest, FreshInstallStartsAtLevelZero) { EXPECT_EQ(MakeManager().CurrentLevel(), 0); }
