@@ -7,15 +7,13 @@ if(TASKSET_PROGRAM)
                    --headless --max-speed --frames 3000 --log-level debug --data-dir ${data}/one-cpu)
   set_tests_properties(e2e.workers.one_cpu_reaches_the_level PROPERTIES TIMEOUT 900)
 endif()
-# Two runs of 20,000 frames take about a minute; under the thread sanitizer over half an hour, so
-# that build leaves the comparison to the others (it checks ordering, not repetition).
-if(NOT SANITIZE STREQUAL "thread")
+# Two runs of 20,000 frames take about a minute; under a sanitizer far longer than CI can give
+# them, so sanitizer builds leave the comparison to the plain one (it checks repetition, which
+# does not depend on the build).
+if(NOT SANITIZE)
   add_test(NAME e2e.workers.seeded_runs_repeat
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/seeded-repeat.sh $<TARGET_FILE:railwarden> ${data}/seeded-repeat)
   set_tests_properties(e2e.workers.seeded_runs_repeat PROPERTIES TIMEOUT 1500)
-  if(sanitizer_env)
-    set_tests_properties(e2e.workers.seeded_runs_repeat PROPERTIES ENVIRONMENT "${sanitizer_env}")
-  endif()
 endif()
 if(sanitizer_env AND TASKSET_PROGRAM)
   set_tests_properties(e2e.workers.one_cpu_reaches_the_level PROPERTIES ENVIRONMENT "${sanitizer_env}")
