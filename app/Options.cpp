@@ -115,8 +115,8 @@ std::string ShellWord(std::string_view arg) {
 std::optional<int> Parse(int argc, char** argv, Options& out) {
   // Says only what the game does today; the README's Running section follows this text.
   CLI::App cli{
-      "railwarden: a train rides a rail through locations while zombies walk at it; zombies that are shot "
-      "drop coins into the wallet, which is saved."};
+      "railwarden: a train rides a rail through locations while zombies walk at it; the turrets on its cars "
+      "shoot them, and their coins fill the wallet, which is saved with the train."};
   cli.footer(
       "Saves: $XDG_DATA_HOME/railwarden/prefs.sqlite3 (or in --data-dir); log file: "
       "$XDG_STATE_HOME/railwarden/railwarden.log.\n"
