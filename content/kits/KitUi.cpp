@@ -2,8 +2,6 @@
 // Depends on engine/ui and engine/render. Main thread only.
 #include "content/kits/KitUi.h"
 
-#include <algorithm>
-#include <cmath>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
@@ -82,20 +80,6 @@ engine::Transform& ScreenCanvas(const std::string& title, const std::string& hin
   Label(header.transform(), "Keys", hint, 18, {170.0f, 0.0f}, {880.0f, 50.0f}, palette::kMutedText,
         engine::ui::TextAnchor::MiddleRight);
   return canvas;
-}
-
-namespace {
-float Linear(float channel) {
-  return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
-}
-float Luminance(const engine::Color& c) {
-  return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
-}
-}  // namespace
-
-float ContrastRatio(const engine::Color& a, const engine::Color& b) {
-  const float la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
 }  // namespace content::kits

@@ -54,7 +54,4 @@ std::shared_ptr<engine::ui::Sprite> SolidSprite(const std::string& name, const e
 // system, a canvas and a header with the title and the keys; returns the canvas.
 engine::Transform& ScreenCanvas(const std::string& title, const std::string& hint);
 
-// WCAG contrast ratio of two opaque colours (1 to 21).
-[[nodiscard]] float ContrastRatio(const engine::Color& a, const engine::Color& b);
-
 }  // namespace content::kits

@@ -37,17 +37,7 @@ class VornPacket : public engine::ScriptableObject {
 
 // Data-asset plumbing for a packet type T (which declares engine::Fields<T>).
 template <class T>
-class VornPacketAsset : public VornPacket {
- public:
-  [[nodiscard]] std::string_view TypeName() const override { return engine::Fields<T>::Name; }
-  [[nodiscard]] std::shared_ptr<engine::ScriptableObject> CloneAsset() const override {
-    auto copy = std::make_shared<T>(static_cast<const T&>(*this));
-    copy->SetName(Name() + "(Clone)");
-    copy->OnLoaded();
-    return copy;
-  }
-  void ReadFields(const nlohmann::json& json) override { engine::FromJsonInto(json, static_cast<T&>(*this)); }
-};
+using VornPacketAsset = engine::Asset<T, VornPacket>;
 
 // The bundle packet: completes at once without touching progress or the loaded flag.
 class LoadPacketBundle : public VornPacketAsset<LoadPacketBundle> {

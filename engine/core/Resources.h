@@ -43,15 +43,17 @@ class ScriptableObject : public Object {
   virtual void OnLoaded() {}
 };
 
-// CRTP base for asset types: T declares engine::Fields<T> (with a Name).
-template <class T>
-class Asset : public ScriptableObject {
+// CRTP base for asset types: T declares engine::Fields<T> (with a Name). Base is the asset family
+// T belongs to (a ScriptableObject, default-constructible), so families with a base of their own
+// share this plumbing.
+template <class T, class Base = ScriptableObject>
+class Asset : public Base {
  public:
   [[nodiscard]] std::string_view TypeName() const override { return Fields<T>::Name; }
   [[nodiscard]] std::shared_ptr<ScriptableObject> CloneAsset() const override {
     // T's copy constructor copies every member; owned polymorphic members use ClonePtr.
     auto copy = std::make_shared<T>(static_cast<const T&>(*this));
-    copy->SetName(Name() + "(Clone)");
+    copy->SetName(this->Name() + "(Clone)");
     copy->OnLoaded();
     return copy;
   }

@@ -44,16 +44,6 @@ class VornItem : public engine::ScriptableObject {
 
 // Data-asset plumbing for an item type T (which declares engine::Fields<T>).
 template <class T>
-class VornItemAsset : public VornItem {
- public:
-  [[nodiscard]] std::string_view TypeName() const override { return engine::Fields<T>::Name; }
-  [[nodiscard]] std::shared_ptr<engine::ScriptableObject> CloneAsset() const override {
-    auto copy = std::make_shared<T>(static_cast<const T&>(*this));
-    copy->SetName(Name() + "(Clone)");
-    copy->OnLoaded();
-    return copy;
-  }
-  void ReadFields(const nlohmann::json& json) override { engine::FromJsonInto(json, static_cast<T&>(*this)); }
-};
+using VornItemAsset = engine::Asset<T, VornItem>;
 
 }  // namespace vorn

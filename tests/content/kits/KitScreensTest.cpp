@@ -29,6 +29,7 @@
 #include "kits/chests/VornTestOpeningChest.h"
 #include "kits/dailyrewards/VornDailyRewards.h"
 #include "kits/inventory/VornTestInventory.h"
+#include "tests/support/Contrast.h"
 
 namespace content::kits {
 namespace {
@@ -199,7 +200,7 @@ TEST_P(KitScreensContrastTest, EveryTextReadsAgainstItsGround) {
   int texts = 0;
   for (auto* text : world->FindObjectsOfType<engine::ui::Text>(true)) {
     ++texts;
-    EXPECT_GE(ContrastRatio(text->color(), GroundOf(*text)), 4.5f)
+    EXPECT_GE(engine::testing::Contrast(text->color(), GroundOf(*text)), 4.5f)
         << text->gameObject().Name() << " '" << text->text() << "'";
   }
   EXPECT_GT(texts, 3);

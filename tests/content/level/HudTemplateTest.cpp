@@ -43,6 +43,7 @@
 #include "game/ui/JoystickVirtual.h"
 #include "game/ui/UIManager.h"
 #include "game/world/TrainController.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/TempPrefs.h"
 #include "tests/support/TestWorld.h"
 
@@ -53,18 +54,8 @@ using engine::GameObject;
 using engine::ui::UiObject;
 using game::GameState;
 
-// Relative luminance and contrast ratio of the web's accessibility guidelines.
-double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-double Luminance(const Color& c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
-double Contrast(const Color& a, const Color& b) {
-  const double la = Luminance(a);
-  const double lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-Color Over(const Color& top, const Color& below) {
-  const float a = top.a;
-  return {top.r * a + below.r * (1 - a), top.g * a + below.g * (1 - a), top.b * a + below.b * (1 - a), 1.0f};
-}
+using engine::testing::Contrast;
+using engine::testing::Over;
 
 struct ScreenRect {
   float left, bottom, right, top;
