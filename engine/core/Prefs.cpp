@@ -281,7 +281,13 @@ bool ParseUtcMillis(std::string_view text, system_clock::time_point& out) {
   if (!is(at, 'Z') || at + 1 != text.size()) return false;
   const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
   if (!date.ok() || h > 23 || mi > 59 || s > 59) return false;
-  out = system_clock::time_point{sys_days{date} + hours{h} + minutes{mi} + seconds{s} + milliseconds{millis}};
+  const sys_time<milliseconds> time = sys_days{date} + hours{h} + minutes{mi} + seconds{s} + milliseconds{millis};
+  // The clock counts nanoseconds in 64 bits (about the years 1678 to 2261): converting a time
+  // outside that would overflow, so such a text is no time here.
+  constexpr sys_time<milliseconds> kFirst = ceil<milliseconds>(system_clock::time_point::min());
+  constexpr sys_time<milliseconds> kLast = floor<milliseconds>(system_clock::time_point::max());
+  if (time < kFirst || time > kLast) return false;
+  out = time_point_cast<system_clock::duration>(time);
   return true;
 }
 

@@ -138,7 +138,8 @@ class Prefs {
 // Throws std::out_of_range outside the years 0000-9999.
 [[nodiscard]] std::string FormatUtcMillis(std::chrono::system_clock::time_point value);
 // Parses "YYYY-MM-DDTHH:MM:SS[.fraction]Z" (fraction digits past milliseconds are dropped);
-// false when the text is not such a time.
+// false when the text is not such a time or names one the system clock cannot hold (before
+// 1677-09-21 or after 2262-04-11).
 [[nodiscard]] bool ParseUtcMillis(std::string_view text, std::chrono::system_clock::time_point& out);
 
 }  // namespace engine

@@ -250,7 +250,8 @@ TEST_F(PrefsTest, ValuesWrittenByOtherToolsAreReadLeniently) {
           "INSERT INTO prefs VALUES('big', 'int', 9999999999), ('small', 'int', -9999999999),"
           "('whole', 'float', 3), ('noms', 'datetime', '2026-12-27T14:05:00Z'),"
           "('nanos', 'datetime', '2026-12-27T14:05:00.123456789Z'), ('bad', 'datetime', '2026-02-30T00:00:00.000Z'),"
-          "('odd', 'int', 'text in an int'), ('weird', 'colour', 'red')");
+          "('odd', 'int', 'text in an int'), ('weird', 'colour', 'red'),"
+          "('ancient', 'datetime', '0000-01-01T00:00:00.000Z')");
   PrefsStore prefs(_dir);
   EXPECT_EQ(prefs.GetInt("big"), std::numeric_limits<int32_t>::max());
   EXPECT_EQ(prefs.GetInt("small"), std::numeric_limits<int32_t>::min());
@@ -258,6 +259,8 @@ TEST_F(PrefsTest, ValuesWrittenByOtherToolsAreReadLeniently) {
   EXPECT_EQ(prefs.GetDateTime("noms"), kSomeTime - 123ms);
   EXPECT_EQ(prefs.GetDateTime("nanos"), kSomeTime);
   EXPECT_EQ(prefs.GetDateTime("bad", kSomeTime), kSomeTime);
+  // A year the text allows but the clock cannot hold.
+  EXPECT_EQ(prefs.GetDateTime("ancient", kSomeTime), kSomeTime);
   EXPECT_EQ(prefs.GetInt("odd", 4), 4);
   EXPECT_EQ(prefs.GetString("weird", "dflt"), "dflt");
   EXPECT_TRUE(prefs.HasKey("weird"));
@@ -272,6 +275,28 @@ TEST(PrefsDateTimeTest, TextIsIsoUtcWithMillisecondsAndRejectsMalformedText) {
        {"", "2026-12-27", "2026-12-27T14:05:00.123", "2026-12-27T14:05:00.Z", "2026-12-27 14:05:00.123Z",
         "2026-13-01T00:00:00Z", "2026-12-27T24:00:00Z", "2026-12-27T14:05:00.123Zx", "+026-12-27T14:05:00Z"})
     EXPECT_FALSE(engine::ParseUtcMillis(bad, out)) << bad;
+}
+
+TEST(PrefsDateTimeTest, ReadsOnlyTimesTheClockHolds) {
+  // The clock counts nanoseconds in 64 bits from 1970: its first and last whole milliseconds.
+  const system_clock::time_point first = ceil<milliseconds>(system_clock::time_point::min());
+  const system_clock::time_point last = floor<milliseconds>(system_clock::time_point::max());
+  struct Case {
+    const char* text;
+    std::optional<system_clock::time_point> reads;
+  };
+  const Case cases[] = {
+      {"1677-09-21T00:12:43.146Z", first},        {"2262-04-11T23:47:16.854Z", last},
+      {"1677-09-21T00:12:43.145Z", std::nullopt}, {"2262-04-11T23:47:16.855Z", std::nullopt},
+      {"0000-01-01T00:00:00Z", std::nullopt},     {"9999-12-31T23:59:59.999Z", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    system_clock::time_point out{};
+    EXPECT_EQ(engine::ParseUtcMillis(c.text, out), c.reads.has_value()) << c.text;
+    if (c.reads) {
+      EXPECT_EQ(out, *c.reads) << c.text;
+    }
+  }
 }
 
 TEST_F(PrefsTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
