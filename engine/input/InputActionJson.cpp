@@ -94,7 +94,7 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
   json root;
   try {
     root = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // syntax errors, and numbers beyond a double (out_of_range)
     throw std::invalid_argument(fmt::format("{}: not valid JSON ({}); fix the action-map file", source, e.what()));
   }
   if (!root.is_object()) throw std::invalid_argument(fmt::format("{}: the action-map file must be an object", source));

@@ -371,7 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"maps":[{"name":"M","actions":[{"name":"A"}],"bindings":[{"path":"<Keyboard>/a","action":"B"}]}]})",
                 "'B'"},
         BadFile{R"({"maps":[{"name":"M","actions":[{"name":"A","interactions":"Hold"}]}]})", "Hold"},
-        BadFile{R"({"maps":[{"name":"M","actions":[{"name":"A","initialStateCheck":"yes"}]}]})", "initialStateCheck"}),
+        BadFile{R"({"maps":[{"name":"M","actions":[{"name":"A","initialStateCheck":"yes"}]}]})", "initialStateCheck"},
+        BadFile{R"({"maps":[{"name":"M","actions":[{"name":"A","pressPoint":4e633}]}]})", "not valid JSON"}),
     ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("Mentions {}", c.mentions); }));
 
 TEST_F(InputActionTest, AssetOutlivingItsWorldIsSafe) {
