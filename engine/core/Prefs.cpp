@@ -4,6 +4,8 @@
 #include "engine/core/Prefs.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -319,6 +321,7 @@ struct PrefsStore::Impl {
   // usable prefs database, Unwritable when it cannot be written here.
   void OpenWritable() {
     Close();
+    RepairSideFiles();
     sqlite3* raw = nullptr;
     int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db.reset(raw);
@@ -350,6 +353,27 @@ struct PrefsStore::Impl {
       throw Unwritable{e.what()};
     }
     readOnly = false;
+  }
+
+  // A read-only connection in a writable folder makes the -wal and -shm files itself, and SQLite
+  // gives them the database file's mode, so a file that was read-only then leaves them read-only
+  // once it is writable again, and every open for writing fails on them. Side files of ours that
+  // refuse writes beside a file that takes them get the file's mode back; those of another user
+  // are left to the refusal message.
+  void RepairSideFiles() const {
+    if (::access(file.c_str(), W_OK) != 0) return;
+    struct stat main {};
+    if (::stat(file.c_str(), &main) != 0) return;
+    for (std::string_view suffix : {"-wal", "-shm"}) {
+      std::string side = file.string();
+      side += suffix;
+      struct stat info {};
+      if (::lstat(side.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+          ::access(side.c_str(), W_OK) == 0)
+        continue;
+      if (::chmod(side.c_str(), (main.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0)
+        Log::Info(fmt::format("Preferences: made {} writable again, as its database file is", side));
+    }
   }
 
   // Opens the file for reading only, when writing is refused: the run still sees its saved
@@ -553,8 +577,9 @@ struct PrefsStore::Impl {
     return ReadCell(statement);
   }
 
-  // Reads the key through convert; a stored value that convert refuses gives the default and one
-  // warning per key naming what is stored.
+  // Reads the key through convert(cell, why); a stored value that convert refuses gives the
+  // default and one warning per key naming what is stored, or the value and `why` when convert
+  // says why (a value of the right kind outside the range asked).
   template <class Result, class Convert>
   Result Read(std::string_view key, Result defaultValue, std::string_view asked, std::string defaultText,
               Convert convert) {
@@ -564,12 +589,17 @@ struct PrefsStore::Impl {
       std::lock_guard lock(mutex);
       std::optional<Cell> cell = Lookup(key);
       if (!cell) return defaultValue;
-      value = convert(*cell);
-      if (!value && warned.emplace(key).second)
-        warning = fmt::format(
-            "Preference \"{}\" is stored as kind \"{}\" with a {} value, which does not read as {}; using the "
-            "default {}",
-            key, cell->kind, StorageName(*cell), asked, defaultText);
+      std::string why;
+      value = convert(*cell, why);
+      if (!value && warned.emplace(key).second) {
+        if (why.empty())
+          warning = fmt::format(
+              "Preference \"{}\" is stored as kind \"{}\" with a {} value, which does not read as {}; using the "
+              "default {}",
+              key, cell->kind, StorageName(*cell), asked, defaultText);
+        else
+          warning = fmt::format("Preference \"{}\" holds {}; using the default {}", key, why, defaultText);
+      }
     }
     if (warning) Log::Warning(*warning);
     return value ? std::move(*value) : std::move(defaultValue);
@@ -640,13 +670,24 @@ void PrefsStore::SetInt(std::string_view key, std::int32_t value) {
 }
 
 std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
-  return _impl->Read(
-      key, defaultValue, "int", fmt::format("{}", defaultValue), [](const Cell& cell) -> std::optional<std::int32_t> {
-        const auto* i = std::get_if<std::int64_t>(&cell.value);
-        if (cell.kind != "int" || i == nullptr) return std::nullopt;
-        return static_cast<std::int32_t>(
-            std::clamp<std::int64_t>(*i, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-      });
+  return GetInt(key, defaultValue, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+}
+
+std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue, std::int32_t min,
+                                std::int32_t max) const {
+  if (min > max)
+    throw std::invalid_argument(
+        fmt::format("Prefs::GetInt(\"{}\"): the range {} to {} is empty; give the lowest value first", key, min, max));
+  return _impl->Read(key, defaultValue, "int", fmt::format("{}", defaultValue),
+                     [min, max](const Cell& cell, std::string& why) -> std::optional<std::int32_t> {
+                       const auto* i = std::get_if<std::int64_t>(&cell.value);
+                       if (cell.kind != "int" || i == nullptr) return std::nullopt;
+                       if (*i < min || *i > max) {
+                         why = fmt::format("{}, which is outside the range {} to {}", *i, min, max);
+                         return std::nullopt;
+                       }
+                       return static_cast<std::int32_t>(*i);
+                     });
 }
 
 void PrefsStore::SetFloat(std::string_view key, float value) {
@@ -657,7 +698,7 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
   return _impl->Read(key, defaultValue, "float", fmt::format("{}", defaultValue),
-                     [](const Cell& cell) -> std::optional<float> {
+                     [](const Cell& cell, std::string&) -> std::optional<float> {
                        const auto* i = std::get_if<std::int64_t>(&cell.value);
                        if (cell.kind == "float") {
                          if (std::holds_alternative<std::monostate>(cell.value))
@@ -678,7 +719,7 @@ void PrefsStore::SetString(std::string_view key, std::string_view value) {
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
   return _impl->Read(key, std::string(defaultValue), "string", fmt::format("\"{}\"", defaultValue),
-                     [](const Cell& cell) -> std::optional<std::string> {
+                     [](const Cell& cell, std::string&) -> std::optional<std::string> {
                        const auto* s = std::get_if<std::string>(&cell.value);
                        if (cell.kind != "string" || s == nullptr) return std::nullopt;
                        return *s;
@@ -692,7 +733,7 @@ void PrefsStore::SetBool(std::string_view key, bool value) {
 
 bool PrefsStore::GetBool(std::string_view key, bool defaultValue) const {
   return _impl->Read(key, defaultValue, "bool", defaultValue ? "true" : "false",
-                     [](const Cell& cell) -> std::optional<bool> {
+                     [](const Cell& cell, std::string&) -> std::optional<bool> {
                        const auto* i = std::get_if<std::int64_t>(&cell.value);
                        if (cell.kind != "bool" || i == nullptr) return std::nullopt;
                        return *i != 0;
@@ -712,12 +753,13 @@ PrefsStore::TimePoint PrefsStore::GetDateTime(std::string_view key, TimePoint de
   } catch (const std::out_of_range&) {
     defaultText = fmt::format("{} ms since 1970", floor<milliseconds>(defaultValue).time_since_epoch().count());
   }
-  return _impl->Read(key, defaultValue, "datetime", defaultText, [](const Cell& cell) -> std::optional<TimePoint> {
-    const auto* s = std::get_if<std::string>(&cell.value);
-    TimePoint value;
-    if (cell.kind != "datetime" || s == nullptr || !ParseUtcMillis(*s, value)) return std::nullopt;
-    return value;
-  });
+  return _impl->Read(key, defaultValue, "datetime", defaultText,
+                     [](const Cell& cell, std::string&) -> std::optional<TimePoint> {
+                       const auto* s = std::get_if<std::string>(&cell.value);
+                       TimePoint value;
+                       if (cell.kind != "datetime" || s == nullptr || !ParseUtcMillis(*s, value)) return std::nullopt;
+                       return value;
+                     });
 }
 
 bool PrefsStore::HasKey(std::string_view key) const {

@@ -42,8 +42,13 @@ class PrefsStore {
   // Setters replace any value of the key, whatever its kind, and commit before returning; when the
   // file refuses the write, the value is kept in memory (see above) and the call still returns.
   void SetInt(std::string_view key, std::int32_t value);
-  // Stored as an INTEGER saturated to the int32 range when another tool wrote a wider one.
+  // A wider INTEGER (written by another tool) reads as the default, with the warning below.
   [[nodiscard]] std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+  // As GetInt, and a stored int outside [min, max] reads as the default with one warning naming
+  // the key, the value and the default (as a value of another kind does).
+  // std::invalid_argument when min > max.
+  [[nodiscard]] std::int32_t GetInt(std::string_view key, std::int32_t defaultValue, std::int32_t min,
+                                    std::int32_t max) const;
   // NaN is stored as NULL (SQLite has no NaN) and reads back as NaN.
   void SetFloat(std::string_view key, float value);
   // Reads float-kind values and int-kind values (converted to float).
@@ -109,6 +114,10 @@ class Prefs {
   static void SetInt(std::string_view key, std::int32_t value) { Current().SetInt(key, value); }
   [[nodiscard]] static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) {
     return Current().GetInt(key, defaultValue);
+  }
+  [[nodiscard]] static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue, std::int32_t min,
+                                           std::int32_t max) {
+    return Current().GetInt(key, defaultValue, min, max);
   }
   static void SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
   [[nodiscard]] static float GetFloat(std::string_view key, float defaultValue = 0.0f) {

@@ -253,8 +253,9 @@ TEST_F(PrefsTest, ValuesWrittenByOtherToolsAreReadLeniently) {
           "('odd', 'int', 'text in an int'), ('weird', 'colour', 'red'),"
           "('ancient', 'datetime', '0000-01-01T00:00:00.000Z')");
   PrefsStore prefs(_dir);
-  EXPECT_EQ(prefs.GetInt("big"), std::numeric_limits<int32_t>::max());
-  EXPECT_EQ(prefs.GetInt("small"), std::numeric_limits<int32_t>::min());
+  // Cut to 32 bits, a wider integer would be some other number than the one stored.
+  EXPECT_EQ(prefs.GetInt("big", 5), 5);
+  EXPECT_EQ(prefs.GetInt("small", 6), 6);
   EXPECT_EQ(prefs.GetFloat("whole"), 3.0f);
   EXPECT_EQ(prefs.GetDateTime("noms"), kSomeTime - 123ms);
   EXPECT_EQ(prefs.GetDateTime("nanos"), kSomeTime);
@@ -522,6 +523,42 @@ TEST_F(PrefsTest, AStoredValueOfAnotherKindReadsAsTheDefaultWithOneWarningNaming
   EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1);
 }
 
+TEST_F(PrefsTest, AnIntOutsideTheRangeAskedReadsAsTheDefaultWithOneWarningNamingIt) {
+  { PrefsStore prefs(_dir); }
+  ExecRaw(File(),
+          "INSERT INTO prefs VALUES('JV_Money', 'int', -40), ('JV_CurrentLevel', 'int', 4294967298),"
+          "('JV_LevelTrain', 'int', -9999999999), ('Edge', 'int', 0), ('Top', 'int', 2147483647)");
+  PrefsStore prefs(_dir);
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  struct Case {
+    const char* key;
+    int32_t min, max, defaultValue, expected;
+    std::vector<std::string> warningHas;  // empty: no warning
+  };
+  const Case cases[] = {
+      {"JV_Money", 0, kMax, 150, 150, {"\"JV_Money\"", "-40", "150"}},
+      {"JV_CurrentLevel", 0, kMax, 0, 0, {"\"JV_CurrentLevel\"", "4294967298", "default 0"}},
+      {"JV_LevelTrain", std::numeric_limits<int32_t>::min(), kMax, 2, 2, {"\"JV_LevelTrain\"", "-9999999999", "2"}},
+      {"Edge", 0, kMax, 9, 0, {}},
+      {"Top", 0, kMax, 9, kMax, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(prefs.GetInt(c.key, c.defaultValue, c.min, c.max), c.expected);
+    EXPECT_EQ(prefs.GetInt(c.key, c.defaultValue, c.min, c.max), c.expected);
+    ASSERT_EQ(log->Count(engine::LogLevel::Warning), c.warningHas.empty() ? 0 : 1) << "one warning per key";
+    for (const std::string& part : c.warningHas)
+      EXPECT_THAT(log->entries[0].text, HasSubstr(part)) << log->entries[0].text;
+  }
+  // A value in range written again reads back without a word.
+  prefs.SetInt("JV_Money", 12);
+  engine::ScopedLogCapture log;
+  EXPECT_EQ(prefs.GetInt("JV_Money", 150, 0, kMax), 12);
+  EXPECT_EQ(log->Count(engine::LogLevel::Warning), 0);
+  EXPECT_THROW((void)prefs.GetInt("JV_Money", 0, 5, 1), std::invalid_argument);
+}
+
 TEST_F(PrefsTest, AFullDiskKeepsWritesInMemoryReportsOnceAndSavesThemOnceThereIsRoom) {
   PrefsStore prefs(_dir);
   prefs.SetInt("JV_Money", 10);
@@ -670,6 +707,45 @@ TEST_F(PrefsTest, AReadOnlyFileOrFolderIsReadAndWritesStayInMemory) {
     fs::permissions(_dir, fs::perms::all);
     EXPECT_EQ(report, "");
     EXPECT_EQ(ReadFile(File()), saved);
+  }
+}
+
+TEST_F(PrefsTest, AReadOnlyFileMadeWritableAgainTakesWritesInTheSameRunAndTheNext) {
+  // A read-only open leaves -wal and -shm files behind it with the file's read-only mode; the
+  // store must still save once the file itself is writable again, whenever that happens.
+  struct Case {
+    const char* name;
+    bool reopen;  // made writable after the read-only run ended, not during it
+  };
+  for (const Case c : {Case{"during the run", false}, Case{"before the next run", true}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(_dir);
+    fs::permissions(_root, fs::perms::all);
+    std::string report = RunUnprivileged([this, c] {
+      std::string problems;
+      auto check = [&](bool ok, std::string_view what) {
+        if (!ok) problems += fmt::format("{}; ", what);
+      };
+      { PrefsStore(_dir).SetInt("JV_Money", 70); }
+      fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      engine::ScopedLogCapture log;
+      std::optional<PrefsStore> prefs(std::in_place, _dir);
+      prefs->SetInt("JV_Money", 80);
+      check(log->Count(engine::LogLevel::Error) == 1, "the read-only file was not reported once");
+      if (c.reopen) prefs.reset();
+      fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+      if (c.reopen) prefs.emplace(_dir);
+      prefs->SetInt("JV_CurrentLevel", 3);
+      check(log->Count(engine::LogLevel::Error) == 1, "the writable file was refused again");
+      prefs.reset();
+      PrefsStore after(_dir);
+      check(after.GetInt("JV_CurrentLevel") == 3, "the write after the repair is not in the file");
+      check(after.GetInt("JV_Money") == (c.reopen ? 70 : 80), "the money is not what the file should hold");
+      for (const auto& entry : log->entries)
+        problems += entry.level >= engine::LogLevel::Error && !problems.empty() ? fmt::format("[{}] ", entry.text) : "";
+      return problems;
+    });
+    EXPECT_EQ(report, "");
   }
 }
 
