@@ -20,9 +20,7 @@ GameObject::~GameObject() {
   _components.clear();
 }
 
-GameObject& GameObject::Create(std::string name) {
-  return Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), std::make_unique<Transform>())));
-}
+GameObject& GameObject::Create(std::string name) { return CreateWith<Transform>(std::move(name)); }
 
 GameObject& GameObject::Adopt(std::unique_ptr<GameObject> object) {
   return World::Current().AdoptObject(std::move(object));

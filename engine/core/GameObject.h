@@ -29,7 +29,9 @@ class GameObject : public Object {
   template <class TTransform>
   static GameObject& CreateWith(std::string name) {
     static_assert(std::is_base_of_v<Transform, TTransform>, "CreateWith needs a Transform subclass");
-    return Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), std::make_unique<TTransform>())));
+    auto transform = std::make_unique<TTransform>();
+    static_cast<Component&>(*transform)._frameHooks = FrameHooksOf<TTransform>();
+    return Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), std::move(transform))));
   }
   ~GameObject() override;
 
@@ -60,6 +62,8 @@ class GameObject : public Object {
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    // The walks this component joins follow from what its type overrides.
+    static_cast<Component&>(*component)._frameHooks = FrameHooksOf<T>();
     T& ref = *component;
     Attach(std::move(component));
     return ref;

@@ -28,6 +28,11 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
   Transform& t = root.transform();
   for (int i = 0; i < t.ChildCount(); ++i) CollectSubtree(t.GetChild(i).gameObject(), out);
 }
+
+[[noreturn]] void RefuseTransformDestroy(const Transform& t) {
+  throw std::invalid_argument(fmt::format(
+      "the transform of '{}' cannot be destroyed on its own; destroy its game object instead", t.gameObject().Name()));
+}
 }  // namespace
 
 World::World(WorldOptions options)
@@ -103,11 +108,11 @@ void World::Step() {
   ForEachSystem(&WorldSystem::OnInput);
   for (int i = 0; i < fixedSteps; ++i) RunFixedStep();
   RunStarts();
-  WalkUpdateList(&Component::Update);
+  RunWalk<kUpdateWalk, &Component::Update>();
   ForEachSystem(&WorldSystem::OnUpdate);
   _routines->ResumeUpdate();
   _async->RunUpdateTiming();
-  WalkUpdateList(&Component::LateUpdate);
+  RunWalk<kLateWalk, &Component::LateUpdate>();
   ForEachSystem(&WorldSystem::OnLateUpdate);
   ForEachSystem(&WorldSystem::OnRender);
   _routines->ResumeEndOfFrame();
@@ -124,7 +129,7 @@ void World::ForEachSystem(void (WorldSystem::*hook)()) {
 void World::RunFixedStep() {
   _time.fixedTime += _time.fixedDeltaTime;
   _time.inFixedStep = true;
-  WalkUpdateList(&Component::FixedUpdate);
+  RunWalk<kFixedWalk, &Component::FixedUpdate>();
   ForEachSystem(&WorldSystem::OnFixedStep);
   _routines->ResumeFixed();
   _time.inFixedStep = false;
@@ -136,26 +141,42 @@ void World::RunStarts() {
   for (Component* c : starts) {
     if (!c->IsAlive() || c->_started || !c->_enableDelivered) continue;
     c->_started = true;
+    MarkStarted(*c);
     CallGuarded(*c, &Component::Start);
   }
 }
 
-template <class Hook>
-void World::WalkUpdateList(Hook hook) {
-  const size_t count = _updateList.size();
+template <size_t W, void (Component::*Hook)()>
+void World::RunWalk() {
+  Walk& walk = _walks[W];
+  // Components that join during the pass (enabled, or re-enabled after a disable) wait for
+  // the next one: the count is taken first. Index access: a hook may grow the list.
+  const size_t count = walk.list.size();
+  const bool nested = walk.running;
+  walk.running = true;
   for (size_t i = 0; i < count; ++i) {
-    Component* c = _updateList[i];
-    if (c == nullptr || !c->_started || !c->_enableDelivered) continue;
-    CallGuarded(*c, hook);
+    // A component in a walk is enabled (it leaves at its disable); it waits for its Start.
+    const WalkEntry entry = walk.list[i];
+    if (!entry.started) continue;
+    try {
+      (entry.component->*Hook)();
+    } catch (...) {
+      Log::Exception(std::current_exception());
+    }
   }
-  CompactUpdateList();
+  walk.running = nested;
+  CompactWalk(W);
 }
 
-void World::CompactUpdateList() {
-  if (!_updateListDirty) return;
-  _updateListDirty = false;
-  std::erase(_updateList, nullptr);
-  for (size_t i = 0; i < _updateList.size(); ++i) _updateList[i]->_updateSlot = static_cast<int>(i);
+void World::CompactWalk(size_t w) {
+  Walk& walk = _walks[w];
+  if (walk.firstHole == SIZE_MAX || walk.running) return;
+  const auto from = walk.list.begin() + static_cast<std::ptrdiff_t>(walk.firstHole);
+  walk.list.erase(std::remove_if(from, walk.list.end(), [](const WalkEntry& e) { return e.component == nullptr; }),
+                  walk.list.end());
+  for (size_t i = walk.firstHole; i < walk.list.size(); ++i)
+    walk.list[i].component->_walkSlots[w] = static_cast<int>(i);
+  walk.firstHole = SIZE_MAX;
 }
 
 void World::CallGuarded(Component& c, void (Component::*hook)()) {
@@ -169,16 +190,26 @@ void World::CallGuarded(Component& c, void (Component::*hook)()) {
 // ---- activation ----
 
 void World::Register(Component& c) {
-  if (c._updateSlot >= 0) return;
-  c._updateSlot = static_cast<int>(_updateList.size());
-  _updateList.push_back(&c);
+  for (size_t w = 0; w < kWalkCount; ++w) {
+    if ((static_cast<uint8_t>(c._frameHooks) & (1u << w)) == 0 || c._walkSlots[w] >= 0) continue;
+    c._walkSlots[w] = static_cast<int>(_walks[w].list.size());
+    _walks[w].list.push_back({&c, c._started});
+  }
+}
+
+void World::MarkStarted(Component& c) {
+  for (size_t w = 0; w < kWalkCount; ++w)
+    if (c._walkSlots[w] >= 0) _walks[w].list[static_cast<size_t>(c._walkSlots[w])].started = true;
 }
 
 void World::Unregister(Component& c) {
-  if (c._updateSlot < 0) return;
-  _updateList[static_cast<size_t>(c._updateSlot)] = nullptr;
-  c._updateSlot = -1;
-  _updateListDirty = true;
+  for (size_t w = 0; w < kWalkCount; ++w) {
+    if (c._walkSlots[w] < 0) continue;
+    const auto slot = static_cast<size_t>(c._walkSlots[w]);
+    _walks[w].list[slot] = {};
+    _walks[w].firstHole = std::min(_walks[w].firstHole, slot);
+    c._walkSlots[w] = -1;
+  }
 }
 
 bool World::CanComeToLife(const Component& c) {
@@ -308,10 +339,7 @@ void World::EndBatch() {
 
 void World::Destroy(Object& object, float delay) {
   if (!object.IsAlive()) return;
-  if (auto* t = dynamic_cast<Transform*>(&object))
-    throw std::invalid_argument(
-        fmt::format("the transform of '{}' cannot be destroyed on its own; destroy its game object instead",
-                    t->gameObject().Name()));
+  if (auto* t = dynamic_cast<Transform*>(&object)) RefuseTransformDestroy(*t);
   _pendingDestroys.push_back({Ref<Object>(&object), _time.time + std::max(0.0f, delay)});
 }
 
@@ -373,29 +401,83 @@ void World::DestroyImmediate(GameObject& object) {
   for (GameObject* go : dying) {
     for (auto& c : go->_components) c->MarkDestroyed();
     go->MarkDestroyed();
+    _destroyedObjects.push_back(go);
   }
 }
 
 void World::DestroyImmediate(Component& c) {
   if (!c.IsAlive() || c._destroyQueued) return;
+  // Its object would be left holding freed memory.
+  if (&c == &c.gameObject().transform()) RefuseTransformDestroy(c.gameObject().transform());
   c._destroyQueued = true;
   _routines->StopAll(c);
   Deactivate(c);
   if (c._awoken) CallGuarded(c, &Component::OnDestroy);
   c.MarkDestroyed();
+  _destroyedComponents.push_back(&c);
 }
 
 void World::ReleaseDestroyed() {
+  if (_destroyedObjects.empty() && _destroyedComponents.empty()) return;
+  // Taken out first: a destructor that destroys something leaves it for the next release.
+  std::vector<GameObject*> objects;
+  objects.swap(_destroyedObjects);
+  std::vector<Component*> components;
+  components.swap(_destroyedComponents);
   std::erase_if(_pendingStarts, [](Component* c) { return !c->IsAlive(); });
-  for (Component*& c : _updateList)
-    if (c != nullptr && !c->IsAlive()) {
-      c = nullptr;
-      _updateListDirty = true;
+  // Destroys leave the walks as they disable; this only makes sure no walk keeps freed memory.
+  for (Component* c : components) Unregister(*c);
+  for (GameObject* go : objects)
+    for (auto& c : go->_components) Unregister(*c);
+  for (size_t w = 0; w < kWalkCount; ++w) CompactWalk(w);
+  // A component destroyed on its own leaves its object's list; one whose object died too
+  // goes with the object.
+  for (Component* c : components) {
+    GameObject& go = *c->_gameObject;
+    if (!go.IsAlive()) continue;
+    auto it = std::find_if(go._components.begin(), go._components.end(), [c](const auto& p) { return p.get() == c; });
+    if (it == go._components.end()) continue;
+    std::unique_ptr<Component> freed = std::move(*it);
+    go._components.erase(it);
+  }
+  if (!objects.empty()) ReleaseObjects(objects);
+}
+
+void World::ReleaseObjects(const std::vector<GameObject*>& objects) {
+  std::vector<size_t> at;
+  at.reserve(objects.size());
+  for (GameObject* go : objects)
+    if (const size_t i = IndexOfObject(*go); i < _objects.size()) at.push_back(i);
+  if (at.empty()) return;
+  std::sort(at.begin(), at.end());
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  // One pass from the first freed slot keeps the others in creation order; the freed go
+  // after the list is whole again, in case their destructors look at it.
+  std::vector<std::unique_ptr<GameObject>> freed;
+  freed.reserve(at.size());
+  size_t write = at.front();
+  size_t next = 0;
+  for (size_t read = at.front(); read < _objects.size(); ++read) {
+    if (next < at.size() && at[next] == read) {
+      freed.push_back(std::move(_objects[read]));
+      ++next;
+    } else {
+      _objects[write++] = std::move(_objects[read]);
     }
-  CompactUpdateList();
-  for (auto& go : _objects)
-    if (go->IsAlive()) std::erase_if(go->_components, [](const auto& c) { return !c->IsAlive(); });
-  std::erase_if(_objects, [](const auto& go) { return !go->IsAlive(); });
+  }
+  _objects.resize(write);
+  freed.clear();
+}
+
+size_t World::IndexOfObject(const GameObject& object) const {
+  // Objects join the list as they are made, so it is sorted by instance id; should that ever
+  // not hold, the object is looked for one by one.
+  const auto it = std::lower_bound(_objects.begin(), _objects.end(), object.GetInstanceID(),
+                                   [](const auto& go, int id) { return go->GetInstanceID() < id; });
+  if (it != _objects.end() && it->get() == &object) return static_cast<size_t>(it - _objects.begin());
+  const auto found =
+      std::find_if(_objects.begin(), _objects.end(), [&](const auto& go) { return go.get() == &object; });
+  return static_cast<size_t>(found - _objects.begin());
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {

@@ -4,6 +4,7 @@
 // read it. Main thread only, except where a member says otherwise.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -134,10 +135,24 @@ class World {
   };
   void RunFixedStep();
   void ForEachSystem(void (WorldSystem::*hook)());
+  // One walk per walked hook (FixedUpdate, Update, LateUpdate), holding only the components
+  // whose class overrides it, in the order they were enabled. Removal empties a slot; the
+  // walk is compacted from its first hole when no pass over it is running. Whether the
+  // component has started is kept beside it, so a pass reads only the list until it calls.
+  struct WalkEntry {
+    Component* component = nullptr;
+    bool started = false;
+  };
+  struct Walk {
+    std::vector<WalkEntry> list;
+    size_t firstHole = SIZE_MAX;
+    bool running = false;
+  };
+  static constexpr size_t kFixedWalk = 0, kUpdateWalk = 1, kLateWalk = 2, kWalkCount = 3;
   void RunStarts();
-  template <class Hook>
-  void WalkUpdateList(Hook hook);
-  void CompactUpdateList();
+  template <size_t W, void (Component::*Hook)()>
+  void RunWalk();
+  void CompactWalk(size_t w);
   [[nodiscard]] static bool CanComeToLife(const Component& c);
   static void CollectJoining(GameObject& root, std::vector<GameObject*>& out);
   void Activate(Component& c);
@@ -145,9 +160,12 @@ class World {
   void ApplyHierarchyActivity(GameObject& root);
   void RunDeferredDestroys();
   void ReleaseDestroyed();
+  void ReleaseObjects(const std::vector<GameObject*>& objects);
+  [[nodiscard]] size_t IndexOfObject(const GameObject& object) const;
   void CallGuarded(Component& c, void (Component::*hook)());
   void Register(Component& c);
   void Unregister(Component& c);
+  void MarkStarted(Component& c);
 
   WorldOptions _options;
   TimeState _time;
@@ -161,8 +179,11 @@ class World {
   std::unordered_map<std::type_index, size_t> _systemIndex;
 
   std::vector<std::unique_ptr<GameObject>> _objects;
-  std::vector<Component*> _updateList;
-  bool _updateListDirty = false;
+  std::array<Walk, kWalkCount> _walks;
+  // What was destroyed since the last release, so the frame's end frees just these: objects,
+  // and components destroyed on their own (those of a destroyed object go with it).
+  std::vector<GameObject*> _destroyedObjects;
+  std::vector<Component*> _destroyedComponents;
   std::vector<Component*> _pendingStarts;
   std::vector<PendingDestroy> _pendingDestroys;
   int _batchDepth = 0;
