@@ -1,6 +1,7 @@
 // Benchmark of grid navigation: A* paths per second on a 50 × 200 grid with obstacles scanned
-// from box colliders, and the cost of the scan itself. Depends on engine/nav, engine/physics.
-// Main thread only.
+// from box colliders, a frame of zombies' requests to the train searched one by one against
+// the same frame as one batch (shared searches, worker pool), and the cost of the scan itself.
+// Depends on engine/nav, engine/physics. Main thread only.
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
@@ -16,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/AstarPath.h"
 #include "engine/nav/GridPathfinder.h"
+#include "engine/nav/PathBatch.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 
@@ -29,7 +31,11 @@ struct Level {
   std::unique_ptr<engine::World> world;
   engine::AstarPath* setup = nullptr;
   std::vector<std::pair<glm::vec3, glm::vec3>> requests;  // start at the near end, goal at the far end
+  std::vector<glm::vec3> zombies;                         // a frame's walking zombies ahead of the train
+  glm::vec3 train{0.0f};
 };
+
+constexpr int kZombies = 200;
 
 Level& TheLevel() {
   static Level level = [] {
@@ -53,6 +59,10 @@ Level& TheLevel() {
       l.requests.emplace_back(
           glm::vec3(engine::Random::Range(-24.0f, 24.0f), 0.0f, engine::Random::Range(-99.0f, -80.0f)),
           glm::vec3(engine::Random::Range(-24.0f, 24.0f), 0.0f, engine::Random::Range(80.0f, 99.0f)));
+    // The lead car near the start of the rail and a peak crowd spread over the 40 m ahead.
+    l.train = {2.0f, 0.0f, -70.0f};
+    for (int i = 0; i < kZombies; ++i)
+      l.zombies.emplace_back(engine::Random::Range(-24.0f, 24.0f), 0.0f, engine::Random::Range(-60.0f, -20.0f));
     return l;
   }();
   return level;
@@ -64,14 +74,43 @@ void BM_AstarAcrossTheGrid(benchmark::State& state) {
   engine::Path path;
   size_t next = 0;
   int64_t failures = 0;
+  int64_t expanded = 0;
   for (auto _ : state) {
     const auto& [start, end] = l.requests[next++ % l.requests.size()];
     pathfinder.FindPath(l.setup->Graph(0), start, end, path);
     failures += path.error ? 1 : 0;
+    expanded += pathfinder.LastExpandedCount();
     benchmark::DoNotOptimize(path.vectorPath.data());
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["failed"] = static_cast<double>(failures);
+  state.counters["expanded"] = benchmark::Counter(static_cast<double>(expanded), benchmark::Counter::kAvgIterations);
+}
+
+// Every walking zombie's request of one frame, each searched on its own on this thread.
+void BM_FrameOfRequestsOneByOne(benchmark::State& state) {
+  Level& l = TheLevel();
+  engine::GridPathfinder pathfinder;
+  std::vector<engine::Path> paths(l.zombies.size());
+  for (auto _ : state) {
+    for (size_t i = 0; i < l.zombies.size(); ++i)
+      pathfinder.FindPath(l.setup->Graph(0), l.zombies[i], l.train, paths[i]);
+    benchmark::DoNotOptimize(paths.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(l.zombies.size()));
+}
+
+// The same frame as the navigation system answers it: one batch, shared and on the pool.
+void BM_FrameOfRequestsBatched(benchmark::State& state) {
+  Level& l = TheLevel();
+  engine::PathBatch batch;
+  std::vector<engine::Path> paths(l.zombies.size());
+  for (auto _ : state) {
+    for (size_t i = 0; i < l.zombies.size(); ++i) batch.Add(l.setup->Graph(0), l.zombies[i], l.train, paths[i]);
+    batch.Run();
+    benchmark::DoNotOptimize(paths.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(l.zombies.size()));
 }
 
 void BM_AstarShortHops(benchmark::State& state) {
@@ -96,6 +135,8 @@ void BM_ScanGrid(benchmark::State& state) {
 
 BENCHMARK(BM_AstarAcrossTheGrid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AstarShortHops)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfRequestsOneByOne)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfRequestsBatched)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ScanGrid)->Unit(benchmark::kMillisecond);
 
 class RateReporter : public benchmark::ConsoleReporter {
@@ -124,6 +165,15 @@ int main(int argc, char** argv) {
   if (s.contains("BM_AstarAcrossTheGrid") && s.contains("BM_AstarShortHops"))
     fmt::print("ratio: a path across the grid costs {:.1f}x a short hop\n",
                s.at("BM_AstarAcrossTheGrid") / s.at("BM_AstarShortHops"));
+  if (s.contains("BM_FrameOfRequestsOneByOne"))
+    fmt::print("rate: {:.0f} paths per second for a frame of {} zombies' requests to the train, one by one\n",
+               kZombies / s.at("BM_FrameOfRequestsOneByOne"), kZombies);
+  if (s.contains("BM_FrameOfRequestsBatched"))
+    fmt::print("rate: {:.0f} paths per second for the same frame as one batch (shared searches, worker pool)\n",
+               kZombies / s.at("BM_FrameOfRequestsBatched"));
+  if (s.contains("BM_FrameOfRequestsOneByOne") && s.contains("BM_FrameOfRequestsBatched"))
+    fmt::print("ratio: the batched frame is {:.1f}x as fast as one by one\n",
+               s.at("BM_FrameOfRequestsOneByOne") / s.at("BM_FrameOfRequestsBatched"));
   benchmark::Shutdown();
   return 0;
 }

@@ -35,8 +35,7 @@ void AstarPath::Scan() {
   for (const auto& graph : _graphs) graph->Scan();
 }
 
-PathPtr AstarPath::FindPath(const Vec3& start, const Vec3& end) {
-  auto path = std::make_shared<Path>();
+const GridGraph* AstarPath::ChooseGraph(const Vec3& start, const Vec3& end, Path& path) const {
   const GridGraph* chosen = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
   for (const auto& graph : _graphs) {
@@ -49,15 +48,36 @@ PathPtr AstarPath::FindPath(const Vec3& start, const Vec3& end) {
     }
   }
   if (chosen == nullptr) {
-    path->startPoint = start;
-    path->endPoint = end;
-    path->error = true;
-    path->errorLog = _graphs.empty() ? "the pathfinding setup has no graph; add a grid graph and scan it"
-                                     : "no graph has a walkable node; set the grid dimensions and scan";
-    return path;
+    path.startPoint = start;
+    path.endPoint = end;
+    path.vectorPath.clear();
+    path.nodes.clear();
+    path.error = true;
+    path.errorLog = _graphs.empty() ? "the pathfinding setup has no graph; add a grid graph and scan it"
+                                    : "no graph has a walkable node; set the grid dimensions and scan";
   }
-  _pathfinder.FindPath(*chosen, start, end, *path);
+  return chosen;
+}
+
+PathPtr AstarPath::FindPath(const Vec3& start, const Vec3& end) {
+  auto path = std::make_shared<Path>();
+  FindPath(start, end, *path);
   return path;
+}
+
+void AstarPath::FindPath(const Vec3& start, const Vec3& end, Path& path) {
+  if (const GridGraph* graph = ChooseGraph(start, end, path)) _pathfinder.FindPath(*graph, start, end, path);
+}
+
+void AstarPath::AddToBatch(PathBatch& batch, const Vec3& start, const Vec3& end, Path& path) const {
+  if (const GridGraph* graph = ChooseGraph(start, end, path)) batch.Add(*graph, start, end, path);
+}
+
+uint64_t AstarPath::Revision() const {
+  // Graph revisions only grow, so their sum changes whenever one does.
+  uint64_t revision = _graphs.size();
+  for (const auto& graph : _graphs) revision += graph->Revision();
+  return revision;
 }
 
 void AstarPath::OnEnable() { World::Current().System<NavSystem>().Register(*this); }

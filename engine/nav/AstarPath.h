@@ -10,6 +10,7 @@
 #include "engine/nav/GridGraph.h"
 #include "engine/nav/GridPathfinder.h"
 #include "engine/nav/Path.h"
+#include "engine/nav/PathBatch.h"
 
 namespace engine {
 
@@ -32,11 +33,21 @@ class AstarPath : public Behaviour {
   // first added). Seekers use this when they deliver; callers that need the answer in this
   // frame may too.
   [[nodiscard]] PathPtr FindPath(const Vec3& start, const Vec3& end);
+  // The same search, answered into an existing path (its vectors keep their capacity).
+  void FindPath(const Vec3& start, const Vec3& end, Path& path);
+  // Queues the same search in a batch (the graph is chosen now); `path` is answered by the
+  // batch's Run, or at once when no graph has a walkable node.
+  void AddToBatch(PathBatch& batch, const Vec3& start, const Vec3& end, Path& path) const;
+  // Grows whenever a graph is added or changes in a way a search sees.
+  [[nodiscard]] uint64_t Revision() const;
 
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  // The graph a search from start runs on, or null (with the reason in the path).
+  [[nodiscard]] const GridGraph* ChooseGraph(const Vec3& start, const Vec3& end, Path& path) const;
+
   std::vector<std::unique_ptr<GridGraph>> _graphs;
   GridPathfinder _pathfinder;
 };

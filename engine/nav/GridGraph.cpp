@@ -22,6 +22,32 @@ void GridGraph::SetDimensions(int width, int depth, float nodeSize) {
   _depth = depth;
   _nodeSize = nodeSize;
   _walkable.assign(static_cast<size_t>(width) * static_cast<size_t>(depth), 1);
+  _steps.assign(_walkable.size(), 0);
+  UpdateSteps(0, 0, width - 1, depth - 1);
+  ++_revision;
+}
+
+void GridGraph::UpdateSteps(int x0, int z0, int x1, int z1) {
+  x0 = std::max(x0, 0);
+  z0 = std::max(z0, 0);
+  x1 = std::min(x1, _width - 1);
+  z1 = std::min(z1, _depth - 1);
+  const auto open = [&](int x, int z) { return Contains({x, z}) && IsWalkableIndex(Index({x, z})); };
+  for (int z = z0; z <= z1; ++z) {
+    for (int x = x0; x <= x1; ++x) {
+      uint8_t mask = 0;
+      if (open(x, z)) {
+        for (int i = 0; i < kStepCount; ++i) {
+          const int dx = kStepX[i];
+          const int dz = kStepZ[i];
+          if (!open(x + dx, z + dz)) continue;
+          if (dx != 0 && dz != 0 && (!open(x + dx, z) || !open(x, z + dz))) continue;
+          mask = static_cast<uint8_t>(mask | (1u << i));
+        }
+      }
+      _steps[static_cast<size_t>(Index({x, z}))] = mask;
+    }
+  }
 }
 
 void GridGraph::Scan() {
@@ -36,6 +62,8 @@ void GridGraph::Scan() {
       _walkable[static_cast<size_t>(Index({x, z}))] = blocked ? 0 : 1;
     }
   }
+  UpdateSteps(0, 0, _width - 1, _depth - 1);
+  ++_revision;
 }
 
 void GridGraph::CheckNode(GridCoord node) const {
@@ -51,6 +79,9 @@ bool GridGraph::IsWalkable(GridCoord node) const {
 void GridGraph::SetWalkable(GridCoord node, bool walkable) {
   CheckNode(node);
   _walkable[static_cast<size_t>(Index(node))] = walkable ? 1 : 0;
+  // The node's own steps and every neighbour's step onto it or past its corner.
+  UpdateSteps(node.x - 1, node.z - 1, node.x + 1, node.z + 1);
+  ++_revision;
 }
 
 Vec3 GridGraph::NodePosition(GridCoord node) const {

@@ -28,7 +28,10 @@ class GridGraph {
   GridGraph() = default;
 
   [[nodiscard]] const Vec3& Center() const { return _center; }
-  void SetCenter(const Vec3& center) { _center = center; }
+  void SetCenter(const Vec3& center) {
+    _center = center;
+    ++_revision;
+  }
   [[nodiscard]] int Width() const { return _width; }
   [[nodiscard]] int Depth() const { return _depth; }
   [[nodiscard]] float NodeSize() const { return _nodeSize; }
@@ -62,6 +65,18 @@ class GridGraph {
   [[nodiscard]] GridCoord Coord(int index) const { return {index % _width, index / _width}; }
   [[nodiscard]] bool IsWalkableIndex(int index) const { return _walkable[static_cast<size_t>(index)] != 0; }
 
+  // The eight steps out of a node, straight ones first; bit i of StepMask is kStepX/kStepZ[i].
+  static constexpr int kStepCount = 8;
+  static constexpr int kStepX[kStepCount] = {1, -1, 0, 0, 1, -1, 1, -1};
+  static constexpr int kStepZ[kStepCount] = {0, 0, 1, -1, 1, 1, -1, -1};
+  // The steps a search may take out of the node at the index: onto a walkable node inside the
+  // grid, and diagonally only when both nodes beside the diagonal are walkable (no corner is
+  // cut). Zero for a blocked node. Kept up to date by every change of walkability.
+  [[nodiscard]] uint8_t StepMask(int index) const { return _steps[static_cast<size_t>(index)]; }
+  // Grows with every change a search depends on (layout, centre, walkability), so a result
+  // computed earlier can tell whether it is still current.
+  [[nodiscard]] uint64_t Revision() const { return _revision; }
+
   // The node whose cell holds the point (projected onto the grid plane, clamped to the grid);
   // nothing for an empty grid.
   [[nodiscard]] std::optional<GridCoord> NearestNode(const Vec3& point) const;
@@ -71,6 +86,8 @@ class GridGraph {
 
  private:
   void CheckNode(GridCoord node) const;
+  // Recomputes the step masks of the nodes in [x0, x1] × [z0, z1] (clamped to the grid).
+  void UpdateSteps(int x0, int z0, int x1, int z1);
 
   Vec3 _center{0.0f};
   int _width = 0;
@@ -80,6 +97,8 @@ class GridGraph {
   float _collisionHeight = 2.0f;
   // One byte per node (not vector<bool>: searches read it from worker threads too).
   std::vector<uint8_t> _walkable;
+  std::vector<uint8_t> _steps;
+  uint64_t _revision = 0;
 };
 
 }  // namespace engine

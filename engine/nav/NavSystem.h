@@ -1,6 +1,8 @@
 // NavSystem: the navigation module's world system — it knows the enabled AstarPath setups and
 // answers seekers' path requests in its update of the frame after the request, in request
-// order. Depends on WorldSystem, AstarPath, Seeker. Main thread only.
+// order. The searches of a frame run together on the worker pool before the first callback;
+// the callbacks run on the main thread. Depends on WorldSystem, AstarPath, PathBatch, Seeker.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/nav/PathBatch.h"
 #include "engine/nav/Seeker.h"
 
 namespace engine {
@@ -29,7 +32,8 @@ class NavSystem : public WorldSystem {
   [[nodiscard]] int PendingCount() const { return static_cast<int>(_requests.size()); }
 
   // Answers every request made before this frame; a callback's exception is logged and the
-  // others still run.
+  // others still run. A request whose setup a callback before it switched, or whose graphs it
+  // changed, is searched again on the setup as it is then.
   void OnUpdate() override;
 
  private:
@@ -41,9 +45,23 @@ class NavSystem : public WorldSystem {
     PathCallback callback;
     int frame;
   };
+  // The seeker of a request still waiting for exactly this answer, or null.
+  [[nodiscard]] static Seeker* Waiting(const Request& request);
+  // A path to answer into: a recycled one that nobody holds any more, or a new one.
+  [[nodiscard]] PathPtr AcquirePath();
+  // Keeps the path for reuse when this handle is its last.
+  void ReleasePath(PathPtr path);
+  // Answers the request synchronously on the setup (an error path when there is none).
+  static void Search(AstarPath* setup, const Request& request, Path& path);
+
   std::vector<AstarPath*> _setups;
   std::vector<Request> _requests;
   uint64_t _nextId = 1;
+  // The frame's answering, kept between frames so that their storage is reused.
+  std::vector<Request> _due;
+  std::vector<PathPtr> _answers;  // one per due request; null for one no longer waiting
+  std::vector<PathPtr> _spare;
+  PathBatch _batch;
 };
 
 }  // namespace engine

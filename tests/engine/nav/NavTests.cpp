@@ -243,6 +243,91 @@ INSTANTIATE_TEST_SUITE_P(Ways, SeekerDropTest,
                            return std::array{"Disable", "Deactivate", "Destroy", "Cancel"}.at(static_cast<size_t>(way));
                          }));
 
+TEST_F(NavTest, CrowdAskingForOneTargetIsAnsweredInRequestOrderWithShortestPaths) {
+  for (int z = 0; z < 7; ++z) Block(5, z);
+  for (int x = 1; x < 4; ++x) Block(x, 7);
+  setup->Scan();
+  const Vec3 target = grid->NodePosition({8, 2});
+  const std::vector<GridCoord> starts{{0, 0}, {1, 9}, {3, 3}, {9, 9}, {0, 8}, {6, 0}, {2, 5}, {4, 9}, {7, 7}, {0, 0}};
+  std::vector<int> order;
+  std::vector<PathPtr> delivered(starts.size());
+  for (size_t i = 0; i < starts.size(); ++i)
+    MakeSeeker().StartPath(grid->NodePosition(starts[i]), target, [&, i](const PathPtr& p) {
+      order.push_back(static_cast<int>(i));
+      delivered[i] = p;
+    });
+  Step();
+  std::vector<int> expectedOrder(starts.size());
+  for (size_t i = 0; i < starts.size(); ++i) expectedOrder[i] = static_cast<int>(i);
+  EXPECT_EQ(order, expectedOrder);
+  for (size_t i = 0; i < starts.size(); ++i) {
+    ASSERT_TRUE(delivered[i]);
+    const Path& path = *delivered[i];
+    ASSERT_FALSE(path.error) << path.errorLog;
+    EXPECT_EQ(path.nodes.front(), starts[i]);
+    EXPECT_EQ(path.nodes.back(), (GridCoord{8, 2}));
+    EXPECT_EQ(path.endPoint, target);
+    const PathPtr alone = setup->FindPath(grid->NodePosition(starts[i]), target);
+    EXPECT_NEAR(PathLength(path), PathLength(*alone), 1e-4f) << "start " << i;
+  }
+  EXPECT_NE(delivered[0], delivered[9]) << "each request gets a path of its own";
+}
+
+enum class Change { CloseTheGap, DisableTheSetup };
+
+// Answers a path request and then changes the navigation in the given way, as a zombie's
+// callback might.
+class ChangeInCallbackTest : public NavTest, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(ChangeInCallbackTest, RequestsAnsweredAfterTheChangeSeeIt) {
+  for (int z = 0; z < 9; ++z) Block(5, z);
+  setup->Scan();
+  const Vec3 from = grid->NodePosition({1, 1});
+  const Vec3 to = grid->NodePosition({8, 1});
+  std::vector<PathPtr> delivered;
+  MakeSeeker().StartPath(from, to, [&](const PathPtr& p) {
+    delivered.push_back(p);
+    if (GetParam() == Change::CloseTheGap)
+      grid->SetWalkable({5, 9}, false);
+    else
+      setup->SetEnabled(false);
+  });
+  for (int i = 0; i < 5; ++i) MakeSeeker().StartPath(from, to, [&](const PathPtr& p) { delivered.push_back(p); });
+  Step();
+  ASSERT_EQ(delivered.size(), 6u);
+  EXPECT_FALSE(delivered[0]->error) << "through the gap, before the change";
+  for (size_t i = 1; i < delivered.size(); ++i) {
+    EXPECT_TRUE(delivered[i]->error) << "request " << i << " after the change";
+    EXPECT_TRUE(delivered[i]->vectorPath.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangeInCallbackTest, ::testing::Values(Change::CloseTheGap, Change::DisableTheSetup),
+                         ::railwarden::testing::NameCasesBy([](Change change) {
+                           return change == Change::CloseTheGap ? "Close the gap" : "Disable the setup";
+                         }));
+
+TEST_F(NavTest, APathStillHeldIsNeverReusedForALaterAnswer) {
+  Seeker& seeker = MakeSeeker();
+  PathPtr kept;
+  seeker.StartPath(grid->NodePosition({0, 0}), grid->NodePosition({9, 0}), [&](const PathPtr& p) { kept = p; });
+  Step();
+  ASSERT_TRUE(kept);
+  const std::vector<GridCoord> keptNodes = kept->nodes;
+  // Later answers of the same seeker, taken and dropped by their callbacks.
+  const std::array<GridCoord, 3> ends{{{0, 9}, {9, 9}, {5, 5}}};
+  for (const GridCoord end : ends) {
+    const Path* answered = nullptr;
+    seeker.StartPath(grid->NodePosition({0, 0}), grid->NodePosition(end),
+                     [&](const PathPtr& p) { answered = p.get(); });
+    Step();
+    EXPECT_NE(answered, kept.get());
+    EXPECT_EQ(seeker.GetCurrentPath()->nodes.back(), end);
+  }
+  EXPECT_EQ(kept->nodes, keptNodes) << "the held path is as it was delivered";
+  EXPECT_EQ(kept->endPoint, grid->NodePosition({9, 0}));
+}
+
 TEST_F(NavTest, DisabledSeekerRefusesRequests) {
   Seeker& seeker = MakeSeeker();
   seeker.SetEnabled(false);
