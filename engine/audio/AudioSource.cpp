@@ -16,6 +16,12 @@ namespace {
 
 AudioSystem& System() { return World::Current().System<AudioSystem>(); }
 
+// Without an output device a voice only keeps time, so a clip loaded from a file is not decoded
+// before something can hear it.
+std::shared_ptr<const AudioClipData> VoiceData(const AudioClip& clip, const AudioSystem& system) {
+  return system.Device() != nullptr ? clip.Data() : clip.SilentData();
+}
+
 }  // namespace
 
 void AudioSource::SetLoop(bool loop) {
@@ -35,7 +41,7 @@ void AudioSource::Play() {
   AudioSystem& system = System();
   system.SetPaused(GetInstanceID(), false);
   if (!_clip) return;
-  system.StartMainVoice(GetInstanceID(), _clip->Data(), _loop, system.ParamsFor(*this));
+  system.StartMainVoice(GetInstanceID(), VoiceData(*_clip, system), _loop, system.ParamsFor(*this));
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
@@ -49,7 +55,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volu
   }
   AudioSystem& system = System();
   system.SetPaused(GetInstanceID(), false);
-  system.StartOneShot(GetInstanceID(), clip->Data(), volumeScale, system.ParamsFor(*this));
+  system.StartOneShot(GetInstanceID(), VoiceData(*clip, system), volumeScale, system.ParamsFor(*this));
 }
 
 void AudioSource::Stop() {

@@ -37,7 +37,7 @@ bool AudioSystem::RenderVoice(Voice& voice, float* out, int frames) {
   if (count == 0) return true;
   const double length = static_cast<double>(count);
   const double step = clip.frequency / static_cast<double>(kSampleRate) * std::max(0.0f, voice.params.pitch);
-  if (out == nullptr) {
+  if (out == nullptr || clip.samples.empty()) {
     voice.position += step * frames;
     if (voice.loop) {
       voice.position = std::fmod(voice.position, length);

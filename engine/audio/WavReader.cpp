@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -61,60 +62,95 @@ Format ReadFormat(std::span<const uint8_t> chunk, std::string_view what) {
   return f;
 }
 
-std::vector<float> Convert(std::span<const uint8_t> data, const Format& f) {
-  const size_t count = data.size() / static_cast<size_t>(f.bits / 8);
+std::vector<float> Convert(std::span<const uint8_t> data, uint16_t encoding, int bits) {
+  const size_t count = data.size() / static_cast<size_t>(bits / 8);
   std::vector<float> out(count);
-  if (f.encoding == kFormatPcm) {
+  if (encoding == kFormatPcm) {
     for (size_t i = 0; i < count; ++i)
       out[i] = static_cast<float>(static_cast<int16_t>(ReadU16(data, i * 2))) / 32768.0f;
   } else {
     for (size_t i = 0; i < count; ++i) {
-      uint32_t bits = ReadU32(data, i * 4);
+      uint32_t bits32 = ReadU32(data, i * 4);
       float v;
-      std::memcpy(&v, &bits, sizeof v);
+      std::memcpy(&v, &bits32, sizeof v);
       out[i] = v;
     }
   }
   return out;
 }
 
-}  // namespace
-
-AudioClipData DecodeWav(std::span<const uint8_t> bytes, std::string_view what) {
-  if (bytes.size() < 12) Fail(what, fmt::format("the file has {} bytes, too few for a RIFF header", bytes.size()));
-  if (!IdIs(bytes, 0, "RIFF") || !IdIs(bytes, 8, "WAVE")) Fail(what, "not a RIFF/WAVE file");
-
+// The chunk walk shared by whole images in memory and files read header by header:
+// `read(offset, count)` gives `count` bytes at `offset`, all inside `total`, valid until the
+// next call.
+template <class Read>
+WavLayout WalkChunks(uint64_t total, Read&& read, std::string_view what) {
+  if (total < 12) Fail(what, fmt::format("the file has {} bytes, too few for a RIFF header", total));
+  {
+    const std::span<const uint8_t> head = read(0, 12);
+    if (!IdIs(head, 0, "RIFF") || !IdIs(head, 8, "WAVE")) Fail(what, "not a RIFF/WAVE file");
+  }
   std::optional<Format> format;
-  std::optional<std::span<const uint8_t>> data;
-  size_t at = 12;
-  while (at + 8 <= bytes.size()) {
-    const uint32_t size = ReadU32(bytes, at + 4);
-    const size_t body = at + 8;
-    if (size > bytes.size() - body) {
-      Fail(what,
-           fmt::format("the file is truncated: chunk \"{}\" declares {} bytes but {} remain",
-                       std::string(reinterpret_cast<const char*>(bytes.data() + at), 4), size, bytes.size() - body));
+  std::optional<WavLayout> data;
+  uint64_t at = 12;
+  while (at + 8 <= total) {
+    const std::span<const uint8_t> header = read(at, 8);
+    const uint32_t size = ReadU32(header, 4);
+    const uint64_t body = at + 8;
+    if (size > total - body) {
+      Fail(what, fmt::format("the file is truncated: chunk \"{}\" declares {} bytes but {} remain",
+                             std::string(reinterpret_cast<const char*>(header.data()), 4), size, total - body));
     }
-    auto chunk = bytes.subspan(body, size);
-    if (IdIs(bytes, at, "fmt ")) {
-      format = ReadFormat(chunk, what);
-    } else if (IdIs(bytes, at, "data")) {
-      data = chunk;
+    if (IdIs(header, 0, "fmt ")) {
+      format = ReadFormat(read(body, size), what);
+    } else if (IdIs(header, 0, "data")) {
+      data = WavLayout{.dataOffset = body, .dataBytes = size};
     }
     // Chunks are word-aligned: an odd size is followed by one pad byte.
     at = body + size + (size & 1u);
   }
   if (!format) Fail(what, "the \"fmt \" chunk is missing");
   if (!data) Fail(what, "the \"data\" chunk is missing (the file may be truncated)");
-  if (data->size() % static_cast<size_t>(format->blockAlign) != 0)
-    Fail(what,
-         fmt::format("the data chunk ends inside a frame ({} bytes, frames of {})", data->size(), format->blockAlign));
+  if (data->dataBytes % static_cast<uint64_t>(format->blockAlign) != 0)
+    Fail(what, fmt::format("the data chunk ends inside a frame ({} bytes, frames of {})", data->dataBytes,
+                           format->blockAlign));
+  WavLayout layout = *data;
+  layout.channels = format->channels;
+  layout.frequency = format->frequency;
+  layout.encoding = format->encoding;
+  layout.bits = format->bits;
+  layout.frames = static_cast<size_t>(layout.dataBytes / static_cast<uint64_t>(format->blockAlign));
+  return layout;
+}
 
+}  // namespace
+
+AudioClipData DecodeWav(std::span<const uint8_t> bytes, std::string_view what) {
+  const WavLayout layout = WalkChunks(
+      bytes.size(), [&](uint64_t at, uint64_t count) { return bytes.subspan(at, count); }, what);
   AudioClipData out;
-  out.channels = format->channels;
-  out.frequency = format->frequency;
-  out.samples = Convert(*data, *format);
+  out.channels = layout.channels;
+  out.frequency = layout.frequency;
+  out.samples = DecodeWavSamples(bytes.subspan(layout.dataOffset, layout.dataBytes), layout);
   return out;
+}
+
+WavLayout ReadWavLayout(std::istream& in, uint64_t size, std::string_view what) {
+  std::vector<uint8_t> buffer;
+  return WalkChunks(
+      size,
+      [&](uint64_t at, uint64_t count) {
+        buffer.resize(count);
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(at));
+        in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(count));
+        if (!in) Fail(what, fmt::format("reading {} bytes at offset {} failed", count, at));
+        return std::span<const uint8_t>(buffer);
+      },
+      what);
+}
+
+std::vector<float> DecodeWavSamples(std::span<const uint8_t> data, const WavLayout& layout) {
+  return Convert(data, layout.encoding, layout.bits);
 }
 
 }  // namespace engine

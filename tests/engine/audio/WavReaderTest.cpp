@@ -1,7 +1,9 @@
-// Tests of WAV decoding: generated files of each supported kind, and malformed images that
-// must fail with a message saying what is wrong.
+// Tests of WAV decoding: generated files of each supported kind, malformed images that must
+// fail with a message saying what is wrong, and files whose samples are read only when first
+// played where they can be heard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,11 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -150,6 +157,15 @@ TEST_F(WavReaderTest, MalformedImagesFailWithAReason) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("clip.wav"), std::string::npos) << e.what();
     }
+    // Loading a file reads only its headers, and must still refuse it at once, for the same reason.
+    const auto path = Write("on-disk.wav", c.bytes);
+    try {
+      (void)AudioClip::Load(path);
+      ADD_FAILURE() << "no error loading the file";
+    } catch (const AudioFormatError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
+    }
   }
 }
 
@@ -157,6 +173,62 @@ TEST_F(WavReaderTest, TruncatedFileOnDiskNamesTheFile) {
   auto path = Write("cut.wav", Truncated(5));
   EXPECT_THROW((void)AudioClip::Load(path), AudioFormatError);
   EXPECT_THROW((void)AudioClip::Load(dir / "missing.wav"), AudioFormatError);
+}
+
+// What happens to a loaded file before its first play: removed, or rewritten with another shape.
+struct LateFault {
+  const char* label;
+  bool audible;  // an output device is there to hear it
+  bool rewrite;  // rewritten as a mono file instead of removed
+};
+
+TEST_F(WavReaderTest, SamplesAreReadAtTheFirstAudiblePlayAndALostFileIsReportedThenOnce) {
+  const std::vector<LateFault> faults{
+      {"removed, headless", false, false},
+      {"removed, audible", true, false},
+      {"rewritten, audible", true, true},
+  };
+  for (const auto& f : faults) {
+    SCOPED_TRACE(f.label);
+    // A quarter second of a loud stereo tone at 48 kHz.
+    const auto path = Write(std::string("late-") + (f.rewrite ? "rewritten" : "removed") + ".wav",
+                            MakeWav({.rate = 48000}, Pcm16(std::vector<int16_t>(2 * 12000, 16384))));
+    auto clip = AudioClip::Load(path);
+    ASSERT_FLOAT_EQ(clip->Length(), 0.25f);
+    if (f.rewrite) {
+      Write(path.filename().string(), MakeWav({.channels = 1, .rate = 48000}, Pcm16(std::vector<int16_t>(12000, 1))));
+    } else {
+      std::filesystem::remove(path);
+    }
+
+    ScopedLogCapture log;
+    RecordingAudioDevice* device = nullptr;
+    if (f.audible) {
+      auto recorder = std::make_unique<RecordingAudioDevice>();
+      device = recorder.get();
+      world->System<AudioSystem>().SetDevice(std::move(recorder));
+    }
+    auto& source = GameObject::Create("speaker").AddComponent<AudioSource>();
+    source.SetClip(clip);
+    source.Play();
+    source.PlayOneShot(clip);
+    Step(6);  // 0.1 s
+    EXPECT_TRUE(source.IsPlaying()) << "the clip keeps its length";
+    EXPECT_EQ(log->Count(LogLevel::Error), f.audible ? 1 : 0) << "one line, for the first play only";
+    if (f.audible) {
+      EXPECT_TRUE(log->Contains(LogLevel::Error, path.string()));
+      EXPECT_TRUE(log->Contains(LogLevel::Error, f.rewrite ? "changed since it was loaded" : "cannot open"));
+      const std::vector<float> recorded = device->Recorded();
+      ASSERT_FALSE(recorded.empty());
+      EXPECT_TRUE(std::all_of(recorded.begin(), recorded.end(), [](float v) { return v == 0; }))
+          << "nothing but silence stands in for samples that cannot be read";
+    }
+    Step(12);  // past the end of the clip
+    EXPECT_FALSE(source.IsPlaying());
+    world->System<AudioSystem>().SetDevice(nullptr);
+    Destroy(source.gameObject());
+    Step();
+  }
 }
 
 TEST_F(WavReaderTest, CreateRejectsInconsistentSampleBlocks) {
