@@ -3,7 +3,6 @@
 // PumpEvents, outside the world's frame, so pausing and quitting never happen mid-step.
 // Depends on GlWindow, GlRenderBackend, SdlInput, SdlAudioDevice, Overlay, engine/render,
 // engine/input, engine/audio, engine/services. Main thread only.
-#include <SDL.h>
 
 #include <set>
 
@@ -16,6 +15,7 @@
 #include "engine/backend/Overlay.h"
 #include "engine/backend/SdlAudioDevice.h"
 #include "engine/backend/SdlInput.h"
+#include "engine/backend/SdlLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -54,7 +54,7 @@ class DesktopBackend final : public Backend {
 
   void PumpEvents(World& world) override {
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) Handle(world, e);
+    while (Sdl().PollEvent(&e) != 0) Handle(world, e);
   }
 
  private:
@@ -79,7 +79,7 @@ class DesktopBackend final : public Backend {
   // Window pixels per window unit (above 1 on high-density displays).
   float PixelScale() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(SDL_GetWindowFromID(_window->WindowId()), &w, &h);
+    Sdl().GetWindowSize(Sdl().GetWindowFromID(_window->WindowId()), &w, &h);
     return w > 0 ? static_cast<float>(_window->DrawableSize().x) / static_cast<float>(w) : 1.0f;
   }
 

@@ -1,6 +1,6 @@
 // GlRenderer: the frame — per-camera passes in depth order into the screen framebuffer or a
 // camera's target texture, the UI on top, the copy to the window — and pixel read-back.
-// Depends on libepoxy, engine/render. Main thread only, context current.
+// Depends on GlFunctions, engine/render. Main thread only, context current.
 #include "engine/backend/GlRenderer.h"
 
 #include <algorithm>

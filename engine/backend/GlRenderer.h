@@ -1,10 +1,8 @@
 // GlRenderer: the implementation class behind CreateGlRenderBackend, split by topic:
 // GlRenderer.cpp (frame, cameras, framebuffers, read-back), GlScene.cpp (surfaces and
 // particles), GlUi.cpp (canvases and overlay). Internal to engine/backend.
-// Depends on libepoxy, GlResources, UiBatcher. Main thread only, context current.
+// Depends on GlFunctions, GlResources, UiBatcher. Main thread only, context current.
 #pragma once
-
-#include <epoxy/gl.h>
 
 #include <memory>
 #include <optional>
@@ -13,6 +11,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/backend/FontAtlas.h"
+#include "engine/backend/GlFunctions.h"
 #include "engine/backend/GlRenderBackend.h"
 #include "engine/backend/GlResources.h"
 #include "engine/backend/UiBatcher.h"

@@ -1,4 +1,4 @@
-// GlResources: shader compilation and the mesh and texture caches. Depends on libepoxy.
+// GlResources: shader compilation and the mesh and texture caches. Depends on GlFunctions.
 // Main thread only, with the renderer's context current.
 #include "engine/backend/GlResources.h"
 

@@ -2,15 +2,14 @@
 // programs, vertex buffers of meshes and textures, each cache keyed by the engine object's
 // instance id and refreshed when the object's contents change (texture Version(), mesh
 // sizes). Entries unused for a while are freed. Needs the renderer's context to be current.
-// Depends on libepoxy, engine/core Mesh, engine/render Texture. Main thread only.
+// Depends on GlFunctions, engine/core Mesh, engine/render Texture. Main thread only.
 #pragma once
-
-#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 
+#include "engine/backend/GlFunctions.h"
 #include "engine/core/Mesh.h"
 #include "engine/render/Texture.h"
 

@@ -1,6 +1,6 @@
 // GlRenderer, scene part: lit and unlit surfaces (opaque first, then transparent ones back to
 // front) and particles as camera-facing quads. Front faces wind clockwise, as the primitive
-// meshes are built; a mirrored transform flips that. Depends on libepoxy, engine/render.
+// meshes are built; a mirrored transform flips that. Depends on GlFunctions, engine/render.
 // Main thread only, context current.
 #include <algorithm>
 

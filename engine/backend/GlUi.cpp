@@ -1,5 +1,5 @@
 // GlRenderer, UI part: the canvases' draw list and the overlay, batched by UiBatcher and
-// drawn in screen pixels over the frame with alpha blending. Depends on libepoxy, engine/ui.
+// drawn in screen pixels over the frame with alpha blending. Depends on GlFunctions, engine/ui.
 // Main thread only, context current.
 #include "engine/backend/GlRenderer.h"
 #include "engine/backend/Overlay.h"

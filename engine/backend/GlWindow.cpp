@@ -1,11 +1,9 @@
 // SdlVideo and GlWindow: SDL video start-up with a clear error for a missing display, and
-// the window with its OpenGL 3.3 core context. Depends on SDL2 and libepoxy.
+// the window with its OpenGL 3.3 core context. Depends on SdlLibrary and GlFunctions.
 // Main thread only.
 #include "engine/backend/GlWindow.h"
 
-#include <SDL.h>
 #include <dlfcn.h>
-#include <epoxy/gl.h>
 #include <link.h>
 
 #include <cstdlib>
@@ -15,6 +13,8 @@
 #include <fmt/format.h>
 
 #include "engine/backend/BackendError.h"
+#include "engine/backend/GlFunctions.h"
+#include "engine/backend/SdlLibrary.h"
 
 namespace engine {
 namespace {
@@ -55,62 +55,63 @@ std::shared_ptr<SdlVideo> SdlVideo::Open(Driver driver) {
   if (driver == Driver::Desktop && !EnvSet("SDL_VIDEODRIVER") && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
     throw BackendError(fmt::format("no display to open the window on (DISPLAY is not set); {}", kWhatToDo));
   }
-  if (driver == Driver::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (driver == Driver::Offscreen) Sdl().SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // The game handles SIGINT/SIGTERM itself; SDL's handlers would turn them into quit events.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 #if defined(__SANITIZE_THREAD__)
   // Mesa is not instrumented, so the thread sanitizer cannot see the hand-offs between its own
   // rendering threads: sanitizer builds draw with llvmpipe on the calling thread instead.
   setenv("LP_NUM_THREADS", "0", 0);
 #endif
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::string reason = SDL_GetError();
-    if (driver == Driver::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+  if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::string reason = Sdl().GetError();
+    if (driver == Driver::Offscreen) Sdl().SetHint(SDL_HINT_VIDEODRIVER, nullptr);
     throw BackendError(driver == Driver::Desktop
                            ? fmt::format("cannot open the display ({}); {}", reason, kWhatToDo)
                            : fmt::format("no off-screen video driver ({}); install libegl-mesa0", reason));
   }
   std::shared_ptr<SdlVideo> video(new SdlVideo());
-  const char* name = SDL_GetCurrentVideoDriver();
+  const char* name = Sdl().GetCurrentVideoDriver();
   video->_driver = name != nullptr ? name : "unknown";
   return video;
 }
 
 SdlVideo::~SdlVideo() {
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  Sdl().QuitSubSystem(SDL_INIT_VIDEO);
+  if (Sdl().WasInit(SDL_INIT_EVERYTHING) == 0) Sdl().Quit();
 }
 
 std::shared_ptr<GlWindow> GlWindow::Create(std::shared_ptr<SdlVideo> video, const GlWindowOptions& options) {
-  SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  Sdl().GL_ResetAttributes();
+  Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  Sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  Sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  Sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  Sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  Sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  Sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
   const std::set<std::string> librariesBefore = LoadedLibraries();
   std::shared_ptr<GlWindow> w(new GlWindow());
   w->_video = std::move(video);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
-  w->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
+  w->_window = Sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
   if (w->_window == nullptr) {
-    throw BackendError(fmt::format("cannot open a window ({}); {}", SDL_GetError(), kWhatToDo));
+    throw BackendError(fmt::format("cannot open a window ({}); {}", Sdl().GetError(), kWhatToDo));
   }
-  w->_context = SDL_GL_CreateContext(w->_window);
+  w->_context = Sdl().GL_CreateContext(w->_window);
   if (w->_context == nullptr) {
     throw BackendError(
-        fmt::format("no OpenGL 3.3 core context ({}); install libgl1-mesa-dri or pass --headless", SDL_GetError()));
+        fmt::format("no OpenGL 3.3 core context ({}); install libgl1-mesa-dri or pass --headless", Sdl().GetError()));
   }
-  SDL_GL_MakeCurrent(w->_window, w->_context);
+  Sdl().GL_MakeCurrent(w->_window, w->_context);
   PinLibrariesLoadedSince(librariesBefore);
-  w->_vsync = options.vsync && !options.hidden && SDL_GL_SetSwapInterval(1) == 0;
-  if (!w->_vsync) SDL_GL_SetSwapInterval(0);
+  LoadGlFunctions();
+  w->_vsync = options.vsync && !options.hidden && Sdl().GL_SetSwapInterval(1) == 0;
+  if (!w->_vsync) Sdl().GL_SetSwapInterval(0);
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   w->_description = fmt::format("{}, OpenGL {}", renderer ? renderer : "?", version ? version : "?");
@@ -118,26 +119,26 @@ std::shared_ptr<GlWindow> GlWindow::Create(std::shared_ptr<SdlVideo> video, cons
 }
 
 GlWindow::~GlWindow() {
-  if (_context != nullptr) SDL_GL_DeleteContext(_context);
-  if (_window != nullptr) SDL_DestroyWindow(_window);
+  if (_context != nullptr) Sdl().GL_DeleteContext(_context);
+  if (_window != nullptr) Sdl().DestroyWindow(_window);
 }
 
-uint32_t GlWindow::WindowId() const { return SDL_GetWindowID(_window); }
+uint32_t GlWindow::WindowId() const { return Sdl().GetWindowID(_window); }
 
 glm::ivec2 GlWindow::DrawableSize() const {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(_window, &w, &h);
+  Sdl().GL_GetDrawableSize(_window, &w, &h);
   return {w, h};
 }
 
-void GlWindow::MakeCurrent() { SDL_GL_MakeCurrent(_window, _context); }
+void GlWindow::MakeCurrent() { Sdl().GL_MakeCurrent(_window, _context); }
 
-void GlWindow::Swap() { SDL_GL_SwapWindow(_window); }
+void GlWindow::Swap() { Sdl().GL_SwapWindow(_window); }
 
 void GlWindow::ToggleFullscreen() {
-  SDL_SetWindowFullscreen(_window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Sdl().SetWindowFullscreen(_window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-bool GlWindow::Fullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool GlWindow::Fullscreen() const { return (Sdl().GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // SdlVideo and GlWindow: SDL's video subsystem (desktop driver or the off-screen EGL one)
 // and a window with an OpenGL 3.3 core context on it. Shared handles, so the renderer and
 // the backend that made them can both keep them alive until the last one is done.
-// Depends on SDL2 and libepoxy. Main thread only.
+// Depends on SdlLibrary and GlFunctions. Main thread only.
 #pragma once
 
 #include <cstdint>

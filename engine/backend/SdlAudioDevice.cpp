@@ -2,13 +2,12 @@
 // Open, Close: main thread; Callback: SDL's audio thread.
 #include "engine/backend/SdlAudioDevice.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
+#include "engine/backend/SdlLibrary.h"
 #include "engine/backend/SdlLogRouting.h"
 
 namespace engine {
@@ -17,17 +16,17 @@ SdlAudioDevice::SdlAudioDevice() {
   // Before the drivers start: without a sound card they would print their reasons straight
   // to the terminal, ahead of the game's own line.
   RouteSdlMessagesToLog();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    throw std::runtime_error(fmt::format("no audio driver ({})", SDL_GetError()));
+  if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    throw std::runtime_error(fmt::format("no audio driver ({})", Sdl().GetError()));
   }
-  const char* name = SDL_GetCurrentAudioDriver();
+  const char* name = Sdl().GetCurrentAudioDriver();
   _driver = name != nullptr ? name : "unknown";
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
   Close();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  Sdl().QuitSubSystem(SDL_INIT_AUDIO);
+  if (Sdl().WasInit(SDL_INIT_EVERYTHING) == 0) Sdl().Quit();
 }
 
 void SdlAudioDevice::Open(int sampleRate, int channels, AudioRenderFunction render) {
@@ -43,15 +42,15 @@ void SdlAudioDevice::Open(int sampleRate, int channels, AudioRenderFunction rend
   want.userdata = this;
   SDL_AudioSpec have{};
   // No allowed changes: SDL converts to whatever the card wants, so the mixer's format holds.
-  _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (_device == 0) throw std::runtime_error(fmt::format("cannot open the audio device ({})", SDL_GetError()));
-  SDL_PauseAudioDevice(_device, 0);
+  _device = Sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (_device == 0) throw std::runtime_error(fmt::format("cannot open the audio device ({})", Sdl().GetError()));
+  Sdl().PauseAudioDevice(_device, 0);
 }
 
 void SdlAudioDevice::Close() {
   if (_device == 0) return;
   // Closing waits for a running callback, so the render function is never called afterwards.
-  SDL_CloseAudioDevice(_device);
+  Sdl().CloseAudioDevice(_device);
   _device = 0;
   _render = nullptr;
 }

@@ -3,7 +3,6 @@
 // neither links it nor needs it. Depends on SDL2, libdl and Log. Any thread may log.
 #include "engine/backend/SdlLogRouting.h"
 
-#include <SDL.h>
 #include <dlfcn.h>
 
 #include <array>
@@ -15,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/backend/SdlLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -57,7 +57,7 @@ void RouteAlsaMessages() {
 void RouteSdlMessagesToLog() {
   static std::once_flag once;
   std::call_once(once, [] {
-    SDL_LogSetOutputFunction(&OnSdlMessage, nullptr);
+    Sdl().LogSetOutputFunction(&OnSdlMessage, nullptr);
     RouteAlsaMessages();
   });
 }

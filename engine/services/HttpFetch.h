@@ -1,6 +1,6 @@
-// HttpFetch: one blocking http(s) request with libcurl, for code already on a worker thread.
-// Only http and https are allowed, redirects included; total time is limited. Any thread
-// except the main thread (it blocks).
+// HttpFetch: one blocking http(s) request with libcurl, for code already on a worker thread;
+// libcurl is loaded by the first request. Only http and https are allowed, redirects included;
+// total time is limited. Any thread except the main thread (it blocks).
 #pragma once
 
 #include <optional>
@@ -19,7 +19,7 @@ struct HttpRequest {
 };
 
 // The response body of a 2xx answer. Throws std::runtime_error naming the URL and the reason
-// (bad scheme, network error, timeout, HTTP status, too large).
+// (bad scheme, libcurl missing, network error, timeout, HTTP status, too large).
 [[nodiscard]] std::string HttpFetch(const HttpRequest& request);
 
 // True when the text starts with "http://" or "https://" (any case).

@@ -3,7 +3,6 @@
 // system, and the fullscreen keys never do. Skipped where no OpenGL context can be had.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -18,6 +17,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/backend/Backend.h"
+#include "engine/backend/SdlLibrary.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -50,7 +50,7 @@ class DesktopBackendTest : public testing::TestWorld {
       GTEST_SKIP() << "no OpenGL window off-screen: " << e.what();
     }
     backend->Install(*world);
-    windowId = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    windowId = Sdl().GetWindowID(Sdl().GL_GetCurrentWindow());
   }
   void TearDown() override {
     world.reset();
@@ -61,7 +61,7 @@ class DesktopBackendTest : public testing::TestWorld {
     std::filesystem::remove(audioFile);
   }
 
-  void Push(SDL_Event e) { SDL_PushEvent(&e); }
+  void Push(SDL_Event e) { Sdl().PushEvent(&e); }
   void PushWindow(Uint8 event) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/SdlInput.h"
+#include "engine/backend/SdlLibrary.h"
 
 namespace engine {
 namespace {
@@ -26,7 +27,7 @@ TEST(SdlInputTest, ScancodesMapToKeysByPosition) {
       {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
       {SDL_SCANCODE_CAPSLOCK, KeyCode::None},
   };
-  for (const auto& c : cases) EXPECT_EQ(KeyFromScancode(c.scancode), c.key) << SDL_GetScancodeName(c.scancode);
+  for (const auto& c : cases) EXPECT_EQ(KeyFromScancode(c.scancode), c.key) << Sdl().GetScancodeName(c.scancode);
 }
 
 SDL_Event Key(Uint32 type, SDL_Scancode scancode, Uint8 repeat = 0) {
