@@ -35,6 +35,10 @@ double CpuSeconds(clockid_t clock) {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// Process CPU spent before main: the dynamic loader mapping and linking the libraries, and their
+// constructors, which a run pays before any of its own code.
+double gCpuBeforeMain = 0;
+
 struct Run {
   Run() { std::filesystem::create_directories(saves); }
   ~Run() {
@@ -102,15 +106,21 @@ BENCHMARK(BM_HeadlessLevel)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRe
 }  // namespace
 
 int main(int argc, char** argv) {
+  gCpuBeforeMain = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto& t = reporter.times;
   const Run& run = TheRun();
-  if (t.contains("BM_BootToLevel"))
-    fmt::print("boot to the level scene: {:.1f} ms of process CPU ({:.1f} ms on the main thread) over {} frames\n",
-               run.bootProcessCpu * 1e3, run.bootMainCpu * 1e3, run.bootFrames);
+  if (t.contains("BM_BootToLevel")) {
+    fmt::print(
+        "boot to the lobby (the level scene): {:.1f} ms of process CPU ({:.1f} ms on the main thread) over {} "
+        "frames\n",
+        run.bootProcessCpu * 1e3, run.bootMainCpu * 1e3, run.bootFrames);
+    fmt::print("boot before main (loading and linking the libraries, their constructors): {:.1f} ms of process CPU\n",
+               gCpuBeforeMain * 1e3);
+  }
   if (t.contains("BM_HeadlessLevel")) {
     // Adjusted times are in the benchmark's unit, milliseconds.
     const double levelSeconds = kLevelFrames * static_cast<double>(kFrameTime);
