@@ -26,6 +26,11 @@ size_t& Live() {
   return live;
 }
 
+uint64_t& Released() {
+  static uint64_t released = 0;
+  return released;
+}
+
 int NextInstanceId() {
   static int next = 0;
   return ++next;
@@ -41,6 +46,8 @@ Object* ObjectSlots::Resolve(uint32_t slot, uint32_t generation) {
 }
 
 size_t ObjectSlots::LiveCount() { return Live(); }
+
+uint64_t ObjectSlots::ReleaseCount() { return Released(); }
 
 uint32_t ObjectSlots::Acquire(Object* object, uint32_t& generation) {
   auto& slots = Slots();
@@ -65,6 +72,7 @@ void ObjectSlots::Release(uint32_t slot) {
   ++e.generation;
   FreeSlots().push_back(slot);
   --Live();
+  ++Released();
 }
 
 Object::Object() : Object(std::string()) {}

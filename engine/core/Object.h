@@ -28,6 +28,9 @@ class ObjectSlots {
   [[nodiscard]] static Object* Resolve(uint32_t slot, uint32_t generation);
   // Number of objects not yet destroyed (for tests and diagnostics).
   [[nodiscard]] static size_t LiveCount();
+  // Grows by one whenever an object is destroyed: while it stays the same, pointers resolved
+  // from handles earlier are all still live (caches of resolved handles compare it).
+  [[nodiscard]] static uint64_t ReleaseCount();
 
  private:
   friend class Object;

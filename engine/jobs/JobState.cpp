@@ -45,15 +45,15 @@ void AcquireJob([[maybe_unused]] const TransformJobState* job) {
 }
 
 TransformJobState::~TransformJobState() {
-  if (!waited) group.wait();
+  if (!waited && group) group->wait();
 }
 
 std::exception_ptr TransformJobState::Wait() {
   if (waited) return nullptr;
-  group.wait();
+  if (group) group->wait();
   waited = true;
   AcquireJob(this);
-  transforms.reset();
+  members.reset();
   body = nullptr;
   return std::exchange(error, nullptr);
 }

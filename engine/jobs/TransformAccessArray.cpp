@@ -1,22 +1,19 @@
-// TransformAccessArray: entry bookkeeping and the checks that make a job over it race-free.
-// Depends on Transform, JobState. Main thread only.
+// TransformAccessArray: entry bookkeeping, the checks that make a job over it race-free and
+// the resolved members kept between jobs. Depends on Transform, Object, JobState. Main thread
+// only.
 #include "engine/jobs/TransformAccessArray.h"
 
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <fmt/format.h>
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/jobs/JobState.h"
 
 namespace engine {
 namespace {
-
-// Arrays at least this long have their handles checked on the workers.
-constexpr int kParallelResolveCount = 16384;
 
 int CheckedBatchSize(int batchSize) {
   if (batchSize < 1)
@@ -46,14 +43,14 @@ void TransformAccessArray::Dispose() {
   _transforms.clear();
   _transforms.shrink_to_fit();
   _created = false;
-  _hierarchyChecked = false;
+  MembershipChanged();
 }
 
 void TransformAccessArray::Add(Transform& transform) {
   CheckNotBusy("Add");
   _transforms.emplace_back(&transform);
   _created = true;
-  _hierarchyChecked = false;
+  MembershipChanged();
 }
 
 void TransformAccessArray::RemoveAtSwapBack(int index) {
@@ -62,6 +59,7 @@ void TransformAccessArray::RemoveAtSwapBack(int index) {
     throw std::out_of_range(fmt::format("index {} is outside the transform array of length {}", index, Length()));
   _transforms[static_cast<size_t>(index)] = _transforms.back();
   _transforms.pop_back();
+  MembershipChanged();
 }
 
 void TransformAccessArray::SetTransforms(const std::vector<Transform*>& transforms) {
@@ -74,7 +72,7 @@ void TransformAccessArray::SetTransforms(const std::vector<Transform*>& transfor
     _transforms.emplace_back(t);
   }
   _created = true;
-  _hierarchyChecked = false;
+  MembershipChanged();
 }
 
 Transform* TransformAccessArray::Get(int index) const {
@@ -88,7 +86,7 @@ void TransformAccessArray::Set(int index, Transform& transform) {
   if (index < 0 || index >= Length())
     throw std::out_of_range(fmt::format("index {} is outside the transform array of length {}", index, Length()));
   _transforms[static_cast<size_t>(index)] = Ref<Transform>(&transform);
-  _hierarchyChecked = false;
+  MembershipChanged();
 }
 
 void TransformAccessArray::CheckNotBusy(const char* operation) const {
@@ -121,36 +119,57 @@ void TransformAccessArray::CheckHierarchy() const {
   _hierarchyChecked = true;
 }
 
-std::shared_ptr<const std::vector<Transform*>> TransformAccessArray::BeginJob(
+void TransformAccessArray::Resolve() {
+  // A job that was completed gave the members back; one still referenced elsewhere keeps its own.
+  if (!_members || _members.use_count() > 1) _members = std::make_shared<detail::JobMembers>();
+  detail::JobMembers& members = *_members;
+  const size_t count = _transforms.size();
+  members.transforms.resize(count);
+  members.parentIndex.assign(count, -1);
+  members.parents.clear();
+  members.parentsChanged.store(false, std::memory_order_relaxed);
+  std::unordered_map<const Transform*, int> parentSlots;
+  for (size_t i = 0; i < count; ++i) {
+    Transform* transform = _transforms[i].Get();
+    members.transforms[i] = transform;
+    if (transform == nullptr || transform->Parent() == nullptr) continue;
+    const auto [slot, added] = parentSlots.try_emplace(transform->Parent(), static_cast<int>(members.parents.size()));
+    if (added) members.parents.push_back({.parent = transform->Parent()});
+    members.parentIndex[i] = slot->second;
+  }
+  _membersStale = false;
+  _resolvedAtRelease = ObjectSlots::ReleaseCount();
+}
+
+void TransformAccessArray::RefreshParents() {
+  // Parents move between jobs, so their placement is taken at every schedule; the values are
+  // those of the parent's own accessors, so members compute exactly what a Transform would.
+  for (detail::ParentPlacement& placement : _members->parents) {
+    placement.localToWorld = placement.parent->LocalToWorldMatrix();
+    placement.worldToLocal = placement.parent->WorldToLocalMatrix();
+    placement.rotation = placement.parent->Rotation();
+    placement.inverseRotation = glm::inverse(placement.rotation);
+  }
+}
+
+std::shared_ptr<const detail::JobMembers> TransformAccessArray::BeginJob(
     const std::shared_ptr<detail::TransformJobState>& job) {
   if (!_created) throw std::logic_error("the transform array is not created; build it from transforms first");
   if (auto pending = _job.lock(); pending && !pending->completed)
     throw std::logic_error(
         "a job over this transform array is still pending; call Complete() on its handle before scheduling another");
+  // A member re-parented since the last resolution may now sit under another member.
+  const bool reparented = _members && _members->parentsChanged.load(std::memory_order_relaxed);
+  if (reparented) _hierarchyChecked = false;
   if (!_hierarchyChecked) CheckHierarchy();
-  // A job that was completed gave its list back; one still referenced elsewhere keeps it.
-  if (!_resolved || _resolved.use_count() > 1) _resolved = std::make_shared<std::vector<Transform*>>();
-  std::vector<Transform*>& resolved = *_resolved;
-  const int count = Length();
-  resolved.resize(static_cast<size_t>(count));
-  const auto resolve = [this, &resolved](int begin, int end) {
-    for (int i = begin; i < end; ++i) resolved[static_cast<size_t>(i)] = _transforms[static_cast<size_t>(i)].Get();
-  };
-  if (count < kParallelResolveCount) {
-    resolve(0, count);
-  } else {
-    // The main thread waits here, so the object table the handles are checked against cannot
-    // change while workers read it; on large arrays this check is the scheduler's main cost.
-    detail::PublishJob(job.get());
-    tbb::parallel_for(tbb::blocked_range<int>(0, count, 4096), [&](const tbb::blocked_range<int>& r) {
-      detail::AcquireJob(job.get());
-      resolve(r.begin(), r.end());
-      detail::PublishJob(job.get());
-    });
-    detail::AcquireJob(job.get());
-  }
+  // Recorded pointers stay valid while no object was destroyed (memory is released only after
+  // a destroy), and the recorded parents are the members' parents until one is re-parented.
+  if (!_members || _membersStale || reparented || _members.use_count() > 1 ||
+      _resolvedAtRelease != ObjectSlots::ReleaseCount())
+    Resolve();
+  RefreshParents();
   _job = job;
-  return _resolved;
+  return _members;
 }
 
 }  // namespace engine

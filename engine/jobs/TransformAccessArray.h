@@ -3,6 +3,7 @@
 // changes while a job scheduled over it has not been completed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,8 +13,9 @@
 namespace engine {
 
 namespace detail {
+struct JobMembers;
 struct TransformJobState;
-}
+}  // namespace detail
 
 class TransformAccessArray {
  public:
@@ -53,21 +55,34 @@ class TransformAccessArray {
 
   // For the scheduler: checks that no job is pending, that no transform is listed twice or
   // together with one of its ancestors (a job would then race on it), and returns the entries
-  // resolved to live transforms (null for destroyed ones). Records the job as pending. The
-  // list's storage is reused by the next job once the previous one released it.
-  [[nodiscard]] std::shared_ptr<const std::vector<Transform*>> BeginJob(
+  // resolved to live transforms (null for destroyed ones) with their parents' placement taken
+  // now. Records the job as pending. Entries are resolved again only after the membership
+  // changed, an object was destroyed or a member was re-parented; otherwise the last
+  // resolution is reused, so a schedule costs nothing per member.
+  [[nodiscard]] std::shared_ptr<const detail::JobMembers> BeginJob(
       const std::shared_ptr<detail::TransformJobState>& job);
 
  private:
   void CheckNotBusy(const char* operation) const;
   void CheckHierarchy() const;
+  // Resolves every entry and records each member's parent.
+  void Resolve();
+  // Takes the current world placement of every recorded parent.
+  void RefreshParents();
+  // Called by every change of the entries.
+  void MembershipChanged() {
+    _hierarchyChecked = false;
+    _membersStale = true;
+  }
 
   std::vector<Ref<Transform>> _transforms;
   int _batchSize = kDefaultBatchSize;
   bool _created = false;
   mutable bool _hierarchyChecked = false;
   std::weak_ptr<detail::TransformJobState> _job;
-  std::shared_ptr<std::vector<Transform*>> _resolved;
+  std::shared_ptr<detail::JobMembers> _members;
+  bool _membersStale = true;
+  uint64_t _resolvedAtRelease = 0;  // ObjectSlots::ReleaseCount() when _members was resolved
 };
 
 }  // namespace engine

@@ -1,11 +1,13 @@
-// Scheduling of transform jobs: a task group runs a tbb::parallel_for over blocked ranges of
-// the array so Schedule returns at once and Complete waits. Depends on oneTBB, JobsSystem.
+// Scheduling of transform jobs: small ones run inline; others go to a task group that runs a
+// tbb::parallel_for over blocked ranges of the array, so Schedule returns at once and Complete
+// waits. Depends on oneTBB, JobsSystem.
 // Schedule: main thread only; the range bodies run on workers.
 #include "engine/jobs/TransformJob.h"
 
 #include <stdexcept>
 
 #include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 
 #include "engine/core/Time.h"
@@ -16,23 +18,43 @@
 namespace engine {
 
 namespace detail {
+namespace {
+
+bool RunsInline(int count) {
+  return count < kInlineJobBelow ||
+         tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) <= 1;
+}
+
+}  // namespace
 
 JobHandle ScheduleRanges(TransformAccessArray& transforms, TransformRangeBody body) {
   const bool tracked = World::HasCurrent();
   if (tracked && !World::IsMainThread())
     throw std::logic_error("transform jobs are scheduled from the main thread; post the work to it first");
   auto state = std::make_shared<TransformJobState>();
-  state->transforms = transforms.BeginJob(state);
-  state->count = static_cast<int>(state->transforms->size());
+  state->members = transforms.BeginJob(state);
+  state->count = static_cast<int>(state->members->transforms.size());
   state->body = std::move(body);
   state->batchSize = transforms.BatchSize();
   state->frame = tracked ? Time::FrameCount() : 0;
-  PublishJob(state.get());
+  if (tracked) World::Current().System<JobsSystem>().Track(state);
 
+  if (RunsInline(state->count)) {
+    try {
+      state->body(0, state->count, *state->members);
+    } catch (...) {
+      state->error = std::current_exception();
+    }
+    state->finished.store(true, std::memory_order_release);
+    return JobHandle(std::move(state));
+  }
+
+  PublishJob(state.get());
   // The tasks hold a plain pointer: the state outlives them because its owner waits for the
   // group (in Complete, in the jobs system, or at the latest in the state's destructor).
   JobPointer pointer(state.get());
-  state->group.run([pointer] {
+  state->group.emplace();
+  state->group->run([pointer] {
     TransformJobState* job = pointer.Get();
     AcquireJob(job);
     try {
@@ -41,7 +63,7 @@ JobHandle ScheduleRanges(TransformAccessArray& transforms, TransformRangeBody bo
                           TransformJobState* item = pointer.Get();
                           AcquireJob(item);
                           try {
-                            item->body(r.begin(), r.end(), std::span<Transform* const>(*item->transforms));
+                            item->body(r.begin(), r.end(), *item->members);
                           } catch (...) {
                             // oneTBB carries the exception to the thread that started the loop.
                             PublishJob(item);
@@ -55,7 +77,6 @@ JobHandle ScheduleRanges(TransformAccessArray& transforms, TransformRangeBody bo
     PublishJob(job);
     job->finished.store(true, std::memory_order_release);
   });
-  if (tracked) World::Current().System<JobsSystem>().Track(state);
   return JobHandle(std::move(state));
 }
 
@@ -64,11 +85,10 @@ JobHandle ScheduleRanges(TransformAccessArray& transforms, TransformRangeBody bo
 JobHandle Schedule(TransformAccessArray& transforms, std::function<void(int, TransformAccess&)> body) {
   if (!body) throw std::invalid_argument("Schedule needs a job body; pass a callable");
   return detail::ScheduleRanges(transforms,
-                                [body = std::move(body)](int begin, int end, std::span<Transform* const> list) {
+                                [body = std::move(body)](int begin, int end, const detail::JobMembers& members) {
                                   for (int i = begin; i < end; ++i) {
-                                    if (list[i] == nullptr) continue;
-                                    TransformAccess access(list[i]);
-                                    body(i, access);
+                                    TransformAccess access = members.At(i);
+                                    if (access.IsValid()) body(i, access);
                                   }
                                 });
 }

@@ -1,7 +1,9 @@
 // Parallel-for over a TransformAccessArray on the engine's worker pool (oneTBB): Schedule
-// returns at once, JobHandle::Complete waits. Depends on TransformAccessArray, JobHandle.
-// Schedule from the main thread only; job bodies run on workers (and on the main thread while
-// it waits in Complete).
+// returns at once, JobHandle::Complete waits. A small job (or any job when the pool is limited
+// to one thread) runs inline on the calling thread before Schedule returns, as handing it out
+// would cost more than it saves; the handle must be completed all the same. Depends on
+// TransformAccessArray, JobHandle. Schedule from the main thread only; job bodies run on
+// workers (and on the main thread while it waits in Complete, or inline).
 //
 // Contract of a job body: it runs concurrently for distinct indices, writes only the transform
 // of its own index (and element `index` of outputs it owns), and reads anything else without
@@ -19,6 +21,7 @@
 #include <utility>
 
 #include "engine/jobs/JobHandle.h"
+#include "engine/jobs/JobMembers.h"
 #include "engine/jobs/TransformAccess.h"
 #include "engine/jobs/TransformAccessArray.h"
 
@@ -31,8 +34,20 @@ concept TransformJob = std::move_constructible<Job> && requires(Job& job, int in
 };
 
 namespace detail {
-// Runs body(begin, end, transforms) over sub-ranges of [0, transforms.size()) on workers.
-using TransformRangeBody = std::function<void(int begin, int end, std::span<Transform* const> transforms)>;
+// Jobs over fewer members than this run inline on the calling thread. Measured with bench_jobs'
+// move step (one position read and write per member, root transforms) run inline and handed
+// out to the pool at 500 to 100,000 members, release build, 15 cores shared with seven other
+// builds (load 25-40), two to four runs per size: handed out it was slower at every size up to
+// 16,000 (500: 5-14 us against 2 us inline; 16,000: 103-127 us against 62-107 us), mixed from
+// 24,000 to 64,000 (24,000: 112-158 against 151-174; 32,000: 247-339 against 220-269; 64,000:
+// 435-743 against 580-614) and clearly ahead at 100,000 (937-1,466 against 1,832-1,899). So the
+// crossover is about 32,000; an idle machine moves it down, and the game's batches (hundreds of
+// members) stay far below it either way. Each hand-out also leaves the woken workers spinning
+// for a while, CPU time a frame of small jobs would pay for nothing.
+inline constexpr int kInlineJobBelow = 32768;
+
+// Runs body(begin, end, members) over sub-ranges of [0, members.transforms.size()) on workers.
+using TransformRangeBody = std::function<void(int begin, int end, const JobMembers& members)>;
 [[nodiscard]] JobHandle ScheduleRanges(TransformAccessArray& transforms, TransformRangeBody body);
 }  // namespace detail
 
@@ -47,11 +62,10 @@ using TransformRangeBody = std::function<void(int begin, int end, std::span<Tran
 template <TransformJob Job>
 [[nodiscard]] JobHandle Schedule(TransformAccessArray& transforms, Job job) {
   return detail::ScheduleRanges(transforms,
-                                [job = std::move(job)](int begin, int end, std::span<Transform* const> list) mutable {
+                                [job = std::move(job)](int begin, int end, const detail::JobMembers& members) mutable {
                                   for (int i = begin; i < end; ++i) {
-                                    if (list[i] == nullptr) continue;
-                                    TransformAccess access(list[i]);
-                                    job.Execute(i, access);
+                                    TransformAccess access = members.At(i);
+                                    if (access.IsValid()) job.Execute(i, access);
                                   }
                                 });
 }

@@ -1,11 +1,21 @@
-// Tests of parallel transform jobs: results equal a serial loop, children under unchanged
-// parents, array checks, exceptions, and completion of forgotten jobs at frame end.
+// Tests of parallel transform jobs: results equal a serial loop, inline and on the workers,
+// children under moving and changing parents, arrays whose membership changes between jobs,
+// array checks, exceptions, and completion of forgotten jobs at frame end.
 // Depends on engine/jobs and the TestWorld fixture. Main thread (jobs run on workers).
 #include <gtest/gtest.h>
 
+#include <tbb/global_control.h>
+
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <optional>
+#include <ostream>
 #include <span>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -21,6 +31,9 @@ namespace engine {
 namespace {
 
 class TransformJobTest : public testing::TestWorld {
+ public:
+  void StepFrames(int frames) { Step(frames); }
+
  protected:
   std::vector<Transform*> MakeRoots(int count) {
     std::vector<Transform*> list;
@@ -50,10 +63,20 @@ struct MoveJob {
 
 enum class Form { JobRecord, Function };
 
-class TransformJobFormTest : public TransformJobTest, public ::testing::WithParamInterface<Form> {};
+// Job sizes on both sides of the inline limit: one run on the calling thread, one handed out.
+struct JobSize {
+  const char* name;
+  int count;
+};
+void PrintTo(const JobSize& size, std::ostream* os) { *os << size.name << " (" << size.count << ")"; }
+const JobSize kJobSizes[] = {{"Inline", 1000}, {"HandedOut", detail::kInlineJobBelow + 4000}};
+
+class TransformJobFormTest : public TransformJobTest,
+                             public ::testing::WithParamInterface<std::tuple<Form, JobSize>> {};
 
 TEST_P(TransformJobFormTest, ParallelResultsEqualASerialLoop) {
-  constexpr int kCount = 10000;
+  const auto [form, size] = GetParam();
+  const int kCount = size.count;
   std::vector<Transform*> roots = MakeRoots(kCount);
   std::vector<glm::vec3> velocity(kCount);
   for (int i = 0; i < kCount; ++i) velocity[static_cast<size_t>(i)] = {static_cast<float>(i % 13), 0.5f, -1.0f};
@@ -64,7 +87,7 @@ TEST_P(TransformJobFormTest, ParallelResultsEqualASerialLoop) {
 
   TransformAccessArray array(roots);
   JobHandle handle =
-      GetParam() == Form::JobRecord
+      form == Form::JobRecord
           ? Schedule(array, MoveJob{velocity})
           : Schedule(array, [&velocity](int index, TransformAccess& t) { MoveJob{velocity}.Execute(index, t); });
   handle.Complete();
@@ -78,10 +101,197 @@ TEST_P(TransformJobFormTest, ParallelResultsEqualASerialLoop) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, TransformJobFormTest, ::testing::Values(Form::JobRecord, Form::Function),
-                         ::railwarden::testing::NameCasesBy([](Form form) {
-                           return form == Form::JobRecord ? "JobRecord" : "Function";
+INSTANTIATE_TEST_SUITE_P(Forms, TransformJobFormTest,
+                         ::testing::Combine(::testing::Values(Form::JobRecord, Form::Function),
+                                            ::testing::ValuesIn(kJobSizes)),
+                         ::railwarden::testing::NameCasesBy([](const std::tuple<Form, JobSize>& param) {
+                           return std::string(std::get<0>(param) == Form::JobRecord ? "JobRecord" : "Function") + "_" +
+                                  std::get<1>(param).name;
                          }));
+
+class TransformJobSizeTest : public TransformJobTest, public ::testing::WithParamInterface<JobSize> {};
+
+TEST_P(TransformJobSizeTest, MembersReadAndWriteThroughParentsThatMovedOrChangedSinceTheLastJob) {
+  // Parents under moving grandparents; every seventh child changes parent between the jobs,
+  // every eleventh becomes a root, and one former root moves under a parent.
+  const int count = GetParam().count;
+  std::vector<Transform*> grandparents, parents, children;
+  for (int g = 0; g < 4; ++g) {
+    Transform& grandparent = GameObject::Create("grandparent").transform();
+    grandparent.SetLocalPosition({static_cast<float>(g) * 10.0f, 0.0f, 1.0f});
+    grandparents.push_back(&grandparent);
+  }
+  for (int p = 0; p < 40; ++p) {
+    Transform& parent = GameObject::Create("parent").transform();
+    if (p % 2 == 0) parent.SetParent(grandparents[static_cast<size_t>(p % 4)], false);
+    parent.SetLocalPosition({static_cast<float>(p), 2.0f, 3.0f});
+    parent.SetLocalRotation(AngleAxis(static_cast<float>(p) * 7.0f, {0, 1, 0}));
+    parent.SetLocalScale({2.0f, 1.0f, 0.5f});
+    parents.push_back(&parent);
+  }
+  for (int i = 0; i < count; ++i) {
+    Transform& child = GameObject::Create("child").transform();
+    if (i != 5) child.SetParent(parents[static_cast<size_t>(i % 40)], false);
+    child.SetLocalPosition({0.5f, static_cast<float>(i % 9), -1.0f});
+    children.push_back(&child);
+  }
+  TransformAccessArray array(children);
+  Schedule(array, [](int, TransformAccess& t) {
+    t.SetRotation(t.Rotation() * AngleAxis(10.0f, {1, 0, 0}));
+  }).Complete();
+
+  for (size_t g = 0; g < grandparents.size(); ++g)
+    grandparents[g]->Translate({0.0f, 1.0f + static_cast<float>(g), 0.0f});
+  for (size_t p = 0; p < parents.size(); ++p) {
+    parents[p]->Translate({-3.0f, 0.0f, static_cast<float>(p) * 0.25f});
+    parents[p]->Rotate({0.0f, 33.0f, 0.0f});
+  }
+  for (int i = 0; i < count; ++i) {
+    Transform& child = *children[static_cast<size_t>(i)];
+    if (i == 5)
+      child.SetParent(parents[3]);
+    else if (i % 11 == 0)
+      child.SetParent(nullptr);
+    else if (i % 7 == 0)
+      child.SetParent(parents[static_cast<size_t>((i + 13) % 40)]);
+  }
+  std::vector<glm::vec3> expected(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) expected[static_cast<size_t>(i)] = children[static_cast<size_t>(i)]->Position();
+
+  const auto target = [](int i) { return glm::vec3(static_cast<float>(i % 50), 4.0f, -static_cast<float>(i % 30)); };
+  const Quat facing = AngleAxis(90.0f, {0, 1, 0});
+  std::vector<glm::vec3> read(static_cast<size_t>(count));
+  Schedule(array, [&](int i, TransformAccess& t) {
+    read[static_cast<size_t>(i)] = t.Position();
+    t.SetPosition(target(i));
+    t.SetRotation(facing);
+  }).Complete();
+
+  for (int i = 0; i < count; ++i) {
+    const Transform& child = *children[static_cast<size_t>(i)];
+    ASSERT_EQ(read[static_cast<size_t>(i)], expected[static_cast<size_t>(i)]) << "index " << i;
+    const glm::vec3 world = child.Position();
+    ASSERT_NEAR(world.x, target(i).x, 1e-3f) << "index " << i;
+    ASSERT_NEAR(world.y, target(i).y, 1e-3f) << "index " << i;
+    ASSERT_NEAR(world.z, target(i).z, 1e-3f) << "index " << i;
+    ASSERT_TRUE(QuatEquals(child.Rotation(), facing)) << "index " << i;
+  }
+}
+
+TEST_P(TransformJobSizeTest, CompleteRethrowsTheBodysException) {
+  TransformAccessArray array(MakeRoots(GetParam().count));
+  JobHandle handle = Schedule(array, [](int i, TransformAccess&) {
+    if (i == 321) throw std::runtime_error("bad index 321");
+  });
+  EXPECT_THROW(handle.Complete(), std::runtime_error);
+  EXPECT_NO_THROW(handle.Complete());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TransformJobSizeTest, ::testing::ValuesIn(kJobSizes),
+                         ::railwarden::testing::NameCasesBy([](const JobSize& size) { return size.name; }));
+
+// A change of the array between two jobs, and the entries the second job must visit.
+struct MembershipChange {
+  const char* name;
+  std::function<void(TransformAccessArray&, std::vector<Transform*>& spare, TransformJobTest& test)> apply;
+};
+
+void PrintTo(const MembershipChange& change, std::ostream* os) { *os << change.name; }
+
+class TransformJobMembershipTest : public TransformJobTest, public ::testing::WithParamInterface<MembershipChange> {};
+
+TEST_P(TransformJobMembershipTest, TheNextJobVisitsExactlyTheArraysCurrentLiveEntries) {
+  std::vector<Transform*> members = MakeRoots(6);
+  std::vector<Transform*> spare = MakeRoots(3);
+  TransformAccessArray array(members);
+  Schedule(array, [](int, TransformAccess& t) { t.SetLocalScale({2, 2, 2}); }).Complete();
+
+  std::vector<Ref<Transform>> before(members.begin(), members.end());
+  GetParam().apply(array, spare, *this);
+  for (Transform* t : spare) before.emplace_back(t);
+  std::vector<Transform*> expected;
+  for (int i = 0; i < array.Length(); ++i) expected.push_back(array.Get(i));
+
+  std::vector<int> visited(static_cast<size_t>(array.Length()), 0);
+  Schedule(array, [&visited](int i, TransformAccess& t) {
+    visited[static_cast<size_t>(i)] = 1;
+    t.SetLocalPosition({static_cast<float>(i), 7.0f, 0.0f});
+  }).Complete();
+  for (int i = 0; i < array.Length(); ++i) {
+    const auto index = static_cast<size_t>(i);
+    EXPECT_EQ(visited[index], expected[index] != nullptr ? 1 : 0) << "index " << i;
+    if (expected[index] != nullptr) {
+      EXPECT_EQ(expected[index]->LocalPosition(), glm::vec3(static_cast<float>(i), 7.0f, 0.0f)) << "index " << i;
+    }
+  }
+  // Entries that left the array were not moved by the second job (destroyed ones are gone).
+  for (const Ref<Transform>& ref : before) {
+    Transform* t = ref.Get();
+    if (t != nullptr && std::find(expected.begin(), expected.end(), t) == expected.end()) {
+      EXPECT_NE(t->LocalPosition().y, 7.0f) << t->gameObject().Name();
+    }
+  }
+}
+
+const MembershipChange kMembershipChanges[] = {
+    {"Add", [](TransformAccessArray& a, std::vector<Transform*>& spare, TransformJobTest&) { a.Add(*spare[0]); }},
+    {"RemoveAtSwapBack",
+     [](TransformAccessArray& a, std::vector<Transform*>&, TransformJobTest&) { a.RemoveAtSwapBack(1); }},
+    {"Set", [](TransformAccessArray& a, std::vector<Transform*>& spare, TransformJobTest&) { a.Set(2, *spare[1]); }},
+    {"SetTransforms",
+     [](TransformAccessArray& a, std::vector<Transform*>& spare, TransformJobTest&) {
+       a.SetTransforms({spare[2], a.Get(0), spare[0]});
+     }},
+    {"DestroyAMemberAndLetTheFrameEnd",
+     [](TransformAccessArray& a, std::vector<Transform*>&, TransformJobTest& test) {
+       Destroy(a.Get(3)->gameObject());
+       test.StepFrames(2);
+     }},
+    {"DestroyAMemberAndReuseItsMemory",
+     [](TransformAccessArray& a, std::vector<Transform*>& spare, TransformJobTest& test) {
+       Destroy(a.Get(4)->gameObject());
+       test.StepFrames(1);
+       for (int i = 0; i < 3; ++i) spare.push_back(&GameObject::Create("newcomer").transform());
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, TransformJobMembershipTest, ::testing::ValuesIn(kMembershipChanges),
+                         ::railwarden::testing::NameCasesBy([](const MembershipChange& change) {
+                           return change.name;
+                         }));
+
+// Cases where the scheduler does the work itself before Schedule returns instead of handing it
+// to the workers: a job below the inline limit, and any job while the pool is held to one thread.
+struct InlineCase {
+  const char* name;
+  int count;
+  int parallelism;  // 0: no limit
+};
+
+void PrintTo(const InlineCase& c, std::ostream* os) { *os << c.name; }
+
+class TransformJobInlineTest : public TransformJobTest, public ::testing::WithParamInterface<InlineCase> {};
+
+TEST_P(TransformJobInlineTest, RunsOnTheCallingThreadAndStillNeedsComplete) {
+  std::optional<tbb::global_control> limit;
+  if (GetParam().parallelism > 0)
+    limit.emplace(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(GetParam().parallelism));
+  std::vector<Transform*> roots = MakeRoots(GetParam().count);
+  TransformAccessArray array(roots);
+  std::vector<std::thread::id> ranOn(roots.size());
+  JobHandle handle = Schedule(
+      array, [&ranOn](int i, TransformAccess&) { ranOn[static_cast<size_t>(i)] = std::this_thread::get_id(); });
+  EXPECT_TRUE(handle.IsCompleted());
+  for (size_t i = 0; i < ranOn.size(); ++i) ASSERT_EQ(ranOn[i], std::this_thread::get_id()) << "index " << i;
+  EXPECT_THROW(array.Add(*roots[0]), std::logic_error);
+  handle.Complete();
+  EXPECT_EQ(world->System<JobsSystem>().PendingCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TransformJobInlineTest,
+                         ::testing::Values(InlineCase{"SmallJob", 200, 0},
+                                           InlineCase{"LargeJobWithOneThread", detail::kInlineJobBelow + 100, 1}),
+                         ::railwarden::testing::NameCasesBy([](const InlineCase& c) { return c.name; }));
 
 TEST_F(TransformJobTest, ChildrenUnderUnchangedParentsGetWorldValuesThroughTheirParents) {
   std::vector<Transform*> children;
@@ -176,15 +386,6 @@ TEST_F(TransformJobTest, DestroyedTransformsAreSkipped) {
   }).Complete();
   EXPECT_EQ(visited, (std::vector<int>{1, 0, 1}));
   EXPECT_EQ(array.Get(1), nullptr);
-}
-
-TEST_F(TransformJobTest, CompleteRethrowsTheBodysException) {
-  TransformAccessArray array(MakeRoots(500));
-  JobHandle handle = Schedule(array, [](int i, TransformAccess&) {
-    if (i == 321) throw std::runtime_error("bad index 321");
-  });
-  EXPECT_THROW(handle.Complete(), std::runtime_error);
-  EXPECT_NO_THROW(handle.Complete());
 }
 
 // Schedules a job in its Update and forgets to complete it.
