@@ -54,8 +54,7 @@ struct SdlFunctions {
 };
 
 // The loaded library's functions; the first call loads it. A library that cannot be loaded (or
-// lacks one of the functions) is a BackendError naming it and saying what to install, or to pass
-// --headless.
+// lacks one of the functions) is a BackendError naming it and the package to install.
 [[nodiscard]] const SdlFunctions& Sdl();
 
 }  // namespace engine
