@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -22,16 +24,78 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string XdgFolder(const char* variable, const char* fallback) {
+// $variable/railwarden, else $HOME/fallback/railwarden; nothing when neither is an absolute
+// path (relative ones would follow the current folder from run to run).
+std::optional<std::string> XdgFolder(const char* variable, const char* fallback) {
   const char* value = std::getenv(variable);
-  fs::path base;
-  if (value != nullptr && *value != '\0' && fs::path(value).is_absolute()) {
-    base = value;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = fs::path(home != nullptr && *home != '\0' ? home : ".") / fallback;
+  if (value != nullptr && fs::path(value).is_absolute()) return (fs::path(value) / "railwarden").string();
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && fs::path(home).is_absolute()) return (fs::path(home) / fallback / "railwarden").string();
+  return std::nullopt;
+}
+
+// What each flag of ours takes, for the messages we give in place of the parser's own; a switch
+// takes nothing.
+struct FlagTakes {
+  std::string_view name;
+  std::string_view takes;
+};
+constexpr FlagTakes kFlags[] = {
+    {"--headless", ""},
+    {"--frames", "a whole number of frames, 1 or more"},
+    {"--max-speed", ""},
+    {"--seed", "a whole number from 0 to 4294967295"},
+    {"--data-dir", "a folder"},
+    {"--log-level", "debug, info, warning or error"},
+    {"--remote-config", "a JSON file or an http(s) URL"},
+    {"--screenshot", "a file name ending in .png"},
+    {"--scene", "a registered scene name"},
+    {"--autoplay", ""},
+    {"--levels", "a whole number of levels, 1 or more"},
+    {"--window-size", "a size WxH in pixels, each from 200 to 8192, like 1280x720"},
+};
+
+// An argument the parser would take for a flag rather than a value: "--x", or "-x" that is not a
+// negative number.
+bool LooksLikeFlag(std::string_view arg) {
+  if (arg.size() < 2 || arg[0] != '-') return false;
+  if (arg[1] == '-') return true;
+  return !(arg[1] >= '0' && arg[1] <= '9') && arg[1] != '.';
+}
+
+// A flag given twice, or one that takes a value given none, said the way our other messages
+// are (the parser's own texts name internal types). Unknown flags are left to the parser.
+void CheckFlagUse(int argc, char** argv) {
+  std::vector<std::string_view> seen;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if (!arg.starts_with("--")) continue;
+    const size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    const FlagTakes* flag = nullptr;
+    for (const FlagTakes& f : kFlags)
+      if (f.name == name) flag = &f;
+    if (flag == nullptr) continue;
+    if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+      if (flag->takes.empty()) throw CLI::ValidationError(fmt::format("{} is given twice; give it once", name));
+      throw CLI::ValidationError(fmt::format("{} is given twice; give it once, with {}", name, flag->takes));
+    }
+    seen.push_back(name);
+    if (flag->takes.empty() || equals != std::string_view::npos) continue;
+    if (i + 1 >= argc || LooksLikeFlag(argv[i + 1]))
+      throw CLI::ValidationError(fmt::format("{} takes {}; none was given", name, flag->takes));
+    ++i;
   }
-  return (base / "railwarden").string();
+}
+
+// A flag given with an empty value: an empty folder or name would quietly mean the default, or
+// the current folder.
+void CheckNotEmpty(const CLI::App& cli, std::string_view name, const std::string& value) {
+  if (cli.count(std::string(name)) == 0 || !value.empty()) return;
+  const auto* flag =
+      std::find_if(std::begin(kFlags), std::end(kFlags), [&](const FlagTakes& f) { return f.name == name; });
+  throw CLI::ValidationError(fmt::format("{} takes {}; the value is empty", name, flag->takes));
 }
 
 std::string DefaultAssets() {
@@ -71,6 +135,17 @@ std::string ScreenshotProblem(const std::string& file) {
   if (name.size() < 4 || !engine::EqualsIgnoreCase(std::string_view(name).substr(name.size() - 4), ".png"))
     return fmt::format("the file name '{}' does not end in .png; the screenshot is a PNG image", name);
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  // The screenshot is first written beside the file under a longer temporary name
+  // (".NAME.tmp-PID-N"); both must fit in the file system's name limit.
+  constexpr size_t kTemporaryExtra = 1 + 5 + 10 + 1 + 10;
+  errno = 0;
+  const long nameMax = pathconf(fs::is_directory(folder, ec) ? folder.c_str() : ".", _PC_NAME_MAX);
+  const size_t limit = nameMax > 0 ? static_cast<size_t>(nameMax) : 255;
+  if (name.size() + kTemporaryExtra > limit)
+    return fmt::format(
+        "the file name is {} bytes long; use at most {} (the folder takes names of {} bytes, and the screenshot is "
+        "first written beside it under a longer temporary name)",
+        name.size(), limit > kTemporaryExtra ? limit - kTemporaryExtra : 0, limit);
   // The nearest part of the folder's path that exists tells a missing folder from a path
   // that runs through a file.
   fs::path existing = folder;
@@ -143,10 +218,18 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
       ->type_name("S");
   cli.add_option("--data-dir", out.dataDir, "Folder of saved data (default: $XDG_DATA_HOME/railwarden)")
       ->type_name("DIR");
-  cli.add_option("--log-level", out.logLevel,
-                 "Lowest level written to the log: debug, info, warning or error (default: info)")
-      ->type_name("LEVEL")
-      ->check(CLI::IsMember({"debug", "info", "warning", "error"}).description(""));
+  cli.add_option_function<std::string>(
+         "--log-level",
+         [&out](const std::string& text) {
+           for (const char* level : {"debug", "info", "warning", "error"})
+             if (text == level) {
+               out.logLevel = text;
+               return;
+             }
+           throw CLI::ValidationError(fmt::format("--log-level takes debug, info, warning or error, not '{}'", text));
+         },
+         "Lowest level written to the log: debug, info, warning or error (default: info)")
+      ->type_name("LEVEL");
   cli.add_option("--remote-config", out.remoteConfig,
                  "Remote configuration source: a JSON file or an http(s) URL (default: the shipped "
                  "remote-config.json); the last good copy is cached in the data folder")
@@ -161,7 +244,12 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
                  "VornTestInventory, VornTestOpeningChest, VornTestDailyRewards and VornTestTimer)")
       ->type_name("NAME");
   try {
+    CheckFlagUse(argc, argv);
     cli.parse(argc, argv);
+    CheckNotEmpty(cli, "--data-dir", out.dataDir);
+    CheckNotEmpty(cli, "--remote-config", out.remoteConfig);
+    CheckNotEmpty(cli, "--screenshot", out.screenshot);
+    CheckNotEmpty(cli, "--scene", out.scene);
     if (!out.screenshot.empty()) {
       if (std::string problem = ScreenshotProblem(out.screenshot); !problem.empty())
         throw CLI::ValidationError(fmt::format("--screenshot: {}", problem));
@@ -173,8 +261,18 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
     cli.exit(e);
     return 2;
   }
-  if (out.dataDir.empty()) out.dataDir = XdgFolder("XDG_DATA_HOME", ".local/share");
-  out.stateDir = XdgFolder("XDG_STATE_HOME", ".local/state");
+  if (out.dataDir.empty()) {
+    std::optional<std::string> data = XdgFolder("XDG_DATA_HOME", ".local/share");
+    if (!data) {
+      fmt::print(stderr,
+                 "railwarden: there is no folder for the saves: neither XDG_DATA_HOME nor HOME is set to an absolute "
+                 "path; pass --data-dir DIR\n");
+      return 1;
+    }
+    out.dataDir = *data;
+  }
+  // Without one the run goes on without a log file (the log still goes to standard error).
+  out.stateDir = XdgFolder("XDG_STATE_HOME", ".local/state").value_or("");
   out.assetsDir = DefaultAssets();
   for (int i = 0; i < argc; ++i) {
     if (i > 0) out.commandLine += ' ';

@@ -14,7 +14,7 @@ struct Options {
   bool maxSpeed = false;         // step with a fixed frame time, as fast as possible
   std::optional<uint32_t> seed;  // none: one from the clock (0 is a seed like any other)
   std::string dataDir;           // saves; default $XDG_DATA_HOME/railwarden
-  std::string stateDir;          // log file; $XDG_STATE_HOME/railwarden
+  std::string stateDir;          // log file; $XDG_STATE_HOME/railwarden, empty when there is none
   std::string assetsDir;         // shipped assets
   std::string logLevel = "info";
   std::string screenshot;    // PNG of the last frame, when set
@@ -24,8 +24,10 @@ struct Options {
 };
 
 // Parses the command line and checks what can be checked before the run starts (numbers,
-// the screenshot's file name and folder). Returns the exit code to stop with (0 after --help,
-// 2 on a bad argument, with the message already printed), or nothing to go on.
+// empty values, flags given twice or without their value, the screenshot's file name and
+// folder, a folder for the saves). Returns the exit code to stop with (0 after --help, 2 on a
+// bad argument, 1 when there is no folder for the saves, with the message already printed), or
+// nothing to go on.
 std::optional<int> Parse(int argc, char** argv, Options& out);
 
 }  // namespace app

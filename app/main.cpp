@@ -33,16 +33,20 @@ int Run(const app::Options& options) {
   engine::Log::AddSink(console);
   engine::Log::SetMinLevel(engine::ParseLogLevel(options.logLevel));
   std::shared_ptr<engine::FileLogSink> file;
-  try {
-    file = std::make_shared<engine::FileLogSink>(
-        (std::filesystem::path(options.stateDir) / "railwarden.log").string(),
-        engine::LogFileRun{.version = engine::ApplicationOptions().version, .commandLine = options.commandLine});
-    engine::Log::AddSink(file);
-  } catch (const std::exception& e) {
-    engine::Log::Warning(fmt::format("no log file: {}", e.what()));
+  if (options.stateDir.empty()) {
+    engine::Log::Warning("no log file: neither XDG_STATE_HOME nor HOME is set to an absolute path");
+  } else {
+    try {
+      file = std::make_shared<engine::FileLogSink>(
+          (std::filesystem::path(options.stateDir) / "railwarden.log").string(),
+          engine::LogFileRun{.version = engine::ApplicationOptions().version, .commandLine = options.commandLine});
+      engine::Log::AddSink(file);
+    } catch (const std::exception& e) {
+      engine::Log::Warning(fmt::format("no log file: {}", e.what()));
+    }
   }
   engine::Log::Info(fmt::format("data folder: {}", options.dataDir));
-  engine::Log::Info(fmt::format("state folder: {}", options.stateDir));
+  if (!options.stateDir.empty()) engine::Log::Info(fmt::format("state folder: {}", options.stateDir));
   engine::Log::Info(fmt::format("asset folder: {}", options.assetsDir));
   if (!std::filesystem::is_directory(options.assetsDir)) {
     engine::Log::Error(fmt::format("the asset folder '{}' does not exist; reinstall the game", options.assetsDir));
@@ -135,6 +139,8 @@ int main(int argc, char** argv) {
   if (auto code = app::Parse(argc, argv, options)) return *code;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  // A closed terminal ends the run as a stop request does: the saves are closed and it says so.
+  std::signal(SIGHUP, OnSignal);
   try {
     return Run(options);
   } catch (const std::exception& e) {

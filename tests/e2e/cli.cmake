@@ -112,6 +112,85 @@ if(sanitizer_env)
                        PROPERTIES ENVIRONMENT "${sanitizer_env}")
 endif()
 
+# Flags given twice or without their value, and a log level that is none, are answered in our
+# own words, saying what the flag takes, before anything starts ("^" stands for ";" in the table).
+set(flag_use_cases
+    "frames_missing_at_end|--frames takes a whole number of frames, 1 or more^ none was given|--headless^--frames"
+    "frames_missing_before_a_flag|--frames takes a whole number of frames, 1 or more^ none was given|--frames^--headless"
+    "data_dir_missing|--data-dir takes a folder^ none was given|--headless^--data-dir"
+    "scene_missing|--scene takes a registered scene name^ none was given|--scene^--max-speed"
+    "log_level_missing|--log-level takes debug, info, warning or error^ none was given|--log-level"
+    "headless_twice|--headless is given twice^ give it once|--headless^--headless"
+    "frames_twice|--frames is given twice^ give it once, with a whole number of frames, 1 or more|--frames^1^--frames=2"
+    "data_dir_twice|--data-dir is given twice^ give it once, with a folder|--data-dir^${data}/cli-a^--data-dir^${data}/cli-b"
+    "log_level_unknown|--log-level takes debug, info, warning or error, not 'loud'|--log-level^loud")
+foreach(case IN LISTS flag_use_cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 label)
+  list(GET parts 1 says)
+  string(REPLACE "^" ";" says "${says}")
+  list(SUBLIST parts 2 -1 args)
+  string(REPLACE "^" ";" args "${args}")
+  add_test(NAME e2e.cli.flag_use_${label}
+           COMMAND ${cli} 2 --err-has "${says}" --err-lacks "required" --err-lacks "data folder:"
+                   -- ${game} ${args})
+endforeach()
+
+# An empty value would quietly mean the default (or the current folder): each is refused.
+foreach(case "data_dir|--data-dir|a folder" "scene|--scene|a registered scene name"
+             "screenshot|--screenshot|a file name ending in .png"
+             "remote_config|--remote-config|a JSON file or an http(s) URL")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 label)
+  list(GET parts 1 flag)
+  list(GET parts 2 takes)
+  add_test(NAME e2e.cli.empty_value_refused_${label}
+           COMMAND ${cli} 2 --err-has "${flag} takes ${takes}; the value is empty" --err-lacks "data folder:"
+                   -- env XDG_DATA_HOME=${data}/cli-empty ${game} --headless --frames 1 ${flag} "")
+endforeach()
+
+# Without HOME (or with a relative one) and without XDG_DATA_HOME there is no place for the
+# saves but the current folder: the run stops, saying to pass --data-dir.
+foreach(case "home_unset|-u^HOME" "home_relative|HOME=relative/home" "xdg_relative|-u^HOME^XDG_DATA_HOME=rel/data")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 label)
+  list(SUBLIST parts 1 -1 environment)
+  string(REPLACE "^" ";" environment "${environment}")
+  add_test(NAME e2e.cli.no_data_folder_${label}
+           COMMAND ${cli} 1 --err-has "pass --data-dir DIR" --err-lacks "data folder:"
+                   -- env -u XDG_DATA_HOME ${environment} ${game} --headless --frames 1 --scene BackendTestScene)
+endforeach()
+# With --data-dir the run goes on, and only the log file is missing.
+add_test(NAME e2e.cli.no_home_with_data_dir_runs_without_a_log_file
+         COMMAND ${cli} 0 --err-once "no log file: neither XDG_STATE_HOME nor HOME is set" --err-has "stopped after 1 frames"
+                 -- env -u HOME -u XDG_STATE_HOME ${game} --headless --frames 1 --scene BackendTestScene
+                 --data-dir ${data}/cli-no-home)
+
+# A file name the folder cannot take, with the screenshot's temporary name beside it, is refused
+# before the run.
+string(REPEAT "s" 300 long_name)
+string(REPEAT "s" 240 near_limit_name)
+foreach(case "over_the_limit|${long_name}.png|304" "temporary_over_the_limit|${near_limit_name}.png|244")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 label)
+  list(GET parts 1 name)
+  list(GET parts 2 bytes)
+  add_test(NAME e2e.cli.screenshot_refuses_name_${label}
+           COMMAND ${cli} 2 --err-has "--screenshot: the file name is ${bytes} bytes long; use at most"
+                   --err-lacks "data folder:"
+                   -- ${game} --headless --frames 100000 --screenshot ${data}/cli-shot/${name} --data-dir ${data}/cli-shot-data)
+endforeach()
+
+# A closed terminal stops the run as the other stop requests do: exit code 0 and the stop line.
+foreach(signal HUP INT TERM)
+  add_test(NAME e2e.cli.stops_cleanly_on_sig${signal}
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli-stop-signal.sh ${signal} ${game} ${data}/cli-signal-${signal})
+  set_tests_properties(e2e.cli.stops_cleanly_on_sig${signal} PROPERTIES TIMEOUT 60)
+  if(sanitizer_env)
+    set_tests_properties(e2e.cli.stops_cleanly_on_sig${signal} PROPERTIES ENVIRONMENT "${sanitizer_env}")
+  endif()
+endforeach()
+
 # A scene name that is not registered is answered with the names that are.
 add_test(NAME e2e.cli.unknown_scene_lists_the_scenes
          COMMAND ${cli} 2 --err-has "there is no scene 'NoSuchScene'; --scene takes a registered scene name: "
