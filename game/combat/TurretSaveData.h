@@ -23,10 +23,20 @@ struct TurretSaveData {
   // {"data":[{"turretType":0,"idPoint":0,"Level":2}]}; {"data":[]} for an empty list.
   // std::invalid_argument when a record is null (a list the manager never makes).
   [[nodiscard]] std::string ToJson() const;
-  // Reads that text back into new records, in order. Throws engine::JsonError for text that is
-  // not this JSON (malformed, unknown or mistyped members, a kind that is neither 0 nor 1), so
-  // the caller can fall back to its default records.
-  [[nodiscard]] static TurretSaveData FromJson(std::string_view text);
+  // What a read met besides the records it kept, one log-ready line each.
+  struct ReadNotes {
+    // Each unknown member once, with the number of places it was met; the rest of its record stands.
+    std::vector<std::string> ignoredMembers;
+    // Each record that could not be read (not an object, a required member missing or of another
+    // kind, a kind that is neither 0 nor 1), with its index and why; the others still stand.
+    std::vector<std::string> droppedRecords;
+  };
+
+  // Reads that text back into new records, in order. Unknown members are ignored and unreadable
+  // records dropped, each said in `notes` when given. Throws engine::JsonError only for text
+  // that holds no list at all (malformed JSON, not an object, "data" not an array), so the
+  // caller can fall back to its default records. {} reads as the empty list.
+  [[nodiscard]] static TurretSaveData FromJson(std::string_view text, ReadNotes* notes = nullptr);
 };
 
 }  // namespace game

@@ -83,15 +83,35 @@ void UpgradeManager::LoadData() {
 
 void UpgradeManager::ReadRecords() {
   const std::string_view key = TurretSaveData::kPrefsKey;
+  _heldText.reset();
+  _turretsBought = false;
   if (engine::Prefs::HasKey(key)) {
+    const std::string text = engine::Prefs::GetString(key);
+    // Every lobby entry reads the key again; what is wrong with one text is said once a run.
+    const bool report = text != _reportedText;
+    _reportedText = text;
+    auto warn = [&](const std::string& line) {
+      if (report) engine::Log::Warning(fmt::format("UpgradeManager: \"{}\": {}", key, line));
+    };
     try {
-      _data = TurretSaveData::FromJson(engine::Prefs::GetString(key));
-      return;
+      TurretSaveData::ReadNotes notes;
+      TurretSaveData read = TurretSaveData::FromJson(text, &notes);
+      for (const std::string& line : notes.ignoredMembers) warn(line);
+      for (const std::string& line : notes.droppedRecords) warn(line + "; dropped");
+      // Records that could not be read are still the player's: the text stays in its key until a
+      // turret purchase replaces the list.
+      if (!notes.droppedRecords.empty()) _heldText = text;
+      if (!read.data.empty() || _defaultTurret.empty()) {
+        _data = std::move(read);
+        return;
+      }
+      // The list starts with the default turrets and only grows, so an empty one is no train the
+      // game saved.
+      warn(notes.droppedRecords.empty() ? "the turret list is empty; riding with the default turrets"
+                                        : "no turret record could be read; riding with the default turrets");
     } catch (const engine::JsonError& e) {
-      // The save is never bricked: the player rides the default train and the next save
-      // replaces the unreadable text.
-      engine::Log::Warning(fmt::format(
-          "UpgradeManager: \"{}\" is not a readable turret list ({}); riding with the default turrets", key, e.what()));
+      warn(fmt::format("is not a readable turret list ({}); riding with the default turrets", e.what()));
+      _heldText = text;
     }
   }
   _data = TurretSaveData{};
@@ -256,6 +276,7 @@ bool UpgradeManager::CanBuyTurret(TurretType turretType) const {
 void UpgradeManager::BuyTurretOfKind(TurretType turretType) {
   if (Turret* turret = GetNotMaxLevelTurret(turretType)) {
     turret->UnlockLevel();
+    _turretsBought = true;
     SaveTrain();
     return;
   }
@@ -269,6 +290,7 @@ void UpgradeManager::BuyTurretOfKind(TurretType turretType) {
     effect->SetActive(true);
   }
   UpdateCardsData();
+  _turretsBought = true;
   SaveTrain();
 }
 
@@ -321,12 +343,26 @@ void UpgradeManager::StopListening() {
   }
 }
 
-void UpgradeManager::SaveTrain() const {
+void UpgradeManager::SaveTrain() {
+  // A saved text this run could not read in full stays in its key while the list is still the
+  // fallback: writing the fallback would replace the player's turrets with it. A turret purchase
+  // makes a list of the player's own; the old text then goes aside, never lost.
+  const bool keepText = _heldText && !_turretsBought;
   const std::string text = _data.ToJson();
   engine::Prefs::Group([&] {
     engine::Prefs::SetInt(LevelTrainKey, _levelTrain);
+    if (keepText) return;
+    if (_heldText) engine::Prefs::SetString(UnreadableTurretsKey, *_heldText);
     engine::Prefs::SetString(TurretSaveData::kPrefsKey, text);
   });
+  if (!keepText && _heldText) {
+    engine::Log::Warning(
+        fmt::format("UpgradeManager: the unreadable \"{}\" was replaced by this train's turrets; "
+                    "its old text is kept under \"{}\"",
+                    TurretSaveData::kPrefsKey, UnreadableTurretsKey));
+    _heldText.reset();
+    _reportedText.clear();
+  }
 }
 
 void UpgradeManager::SaveData() {

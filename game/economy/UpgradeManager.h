@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,23 +32,28 @@ class UpgradeManager : public engine::Behaviour {
  public:
   // The save key of the number of bought cars.
   static constexpr std::string_view LevelTrainKey = "JV_LevelTrain";
+  // Where a saved turret text that could not be read goes when a purchase replaces it.
+  static constexpr std::string_view UnreadableTurretsKey = "JV_TurretsData_Unreadable";
 
   // The train to build on (the game flow sets it before LoadData).
   void Init(TrainController& controller);
   // Rebuilds the train: the turret records (saved, else the default ones), the default cars, the
   // bought cars, the card maxima, then the turrets; and listens to the three cards. A saved
-  // turret list that cannot be read falls back to the default records with one log line naming
-  // the key; a record naming a point the train does not have (or one already taken or of the
-  // other kind, or a level its turret does not have) is skipped with a log line and kept for the
-  // next save.
+  // turret list that cannot be read, or is empty, falls back to the default records with one log
+  // line naming the key (once a run for the same text); unknown members are ignored and records
+  // that cannot be read are dropped, each with a line; a record naming a point the train does not
+  // have (or one already taken or of the other kind, or a level its turret does not have) is
+  // skipped with a log line and kept for the next save.
   // std::logic_error without a train or without default cars.
   void LoadData();
   // Forgets the points, stops listening to the cards and saves both keys in one group; before
   // the first LoadData there is nothing of this run to save, and the saved train is left alone.
   void SaveData();
   // Saves the number of bought cars and the turret records (both keys, in one group) and
-  // keeps listening; a purchase calls it inside the purchase's own group.
-  void SaveTrain() const;
+  // keeps listening; a purchase calls it inside the purchase's own group. A saved turret text
+  // that LoadData could not read in full is left in its key until a turret purchase; that
+  // purchase's save first copies it to UnreadableTurretsKey.
+  void SaveTrain();
 
   // Number of turret records (the zombie spawner's cap grows with it).
   [[nodiscard]] int CountTurrets() const { return static_cast<int>(_data.data.size()); }
@@ -132,6 +138,12 @@ class UpgradeManager : public engine::Behaviour {
   // LoadData has read the saved make-up (or the defaults) into _levelTrain and _data.
   bool _loaded = false;
   std::array<int, kTurretTypeCount> _levelCounts{};
+  // The saved turret text when LoadData could not read all of it: kept in its key by the saves.
+  std::optional<std::string> _heldText;
+  // A turret was bought or raised since the last LoadData: the list is the player's own.
+  bool _turretsBought = false;
+  // The last saved text whose problems were logged.
+  std::string _reportedText;
 };
 
 }  // namespace game

@@ -297,7 +297,93 @@ TEST_F(UpgradeManagerTest, UnreadableTurretListFallsBackToTheDefaultsWithOneLine
   EXPECT_EQ(lines, 1);
   hero->Upgrade();
   EXPECT_EQ(Saved(), R"({"data":[{"turretType":0,"idPoint":0,"Level":1},{"turretType":1,"idPoint":1,"Level":0}]})")
-      << "the next save replaces the unreadable text";
+      << "a turret purchase replaces the unreadable text";
+  EXPECT_EQ(engine::Prefs::GetString("JV_TurretsData_Unreadable", "(none)"), "{not json") << "and keeps it aside";
+}
+
+// Texts the game cannot read in full stay in their key through the saves of a run that bought
+// no turret: a save of the fallback would replace the player's turrets with it.
+TEST_F(UpgradeManagerTest, AListNotReadInFullIsNotOverwrittenBySavesWithoutATurretPurchase) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string turrets;  // what the default cars ride with
+  };
+  const Case cases[] = {
+      {"not json", "{not json", "H0 G0 - "},
+      {"data not a list", R"({"data":{"turretType":0}})", "H0 G0 - "},
+      {"one record unreadable",
+       R"({"data":[{"turretType":0,"idPoint":0,"Level":2},{"turretType":1,"idPoint":1,"Level":"top"}]})", "H2 - - "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Prefs::DeleteAll();
+    railCar->SetLevel(1);
+    engine::Prefs::SetString("JV_TurretsData", c.text);
+    engine::ScopedLogCapture log;
+    for (int lobby = 0; lobby < 2; ++lobby) {
+      TrainController& train = NewTrain();
+      manager->LoadData();
+      // The car bought in the first lobby adds its empty points after these.
+      EXPECT_EQ(Turrets().substr(0, c.turrets.size()), c.turrets) << "lobby " << lobby;
+      railCar->Upgrade();
+      manager->SaveData();
+      engine::Destroy(train.gameObject());
+      Step();
+    }
+    EXPECT_EQ(Saved(), c.text);
+    EXPECT_FALSE(engine::Prefs::HasKey("JV_TurretsData_Unreadable"));
+    EXPECT_EQ(engine::Prefs::GetInt("JV_LevelTrain", 0), 2) << "the bought cars are saved all the same";
+    int lines = 0;
+    for (const auto& entry : log->entries) lines += entry.text.find("JV_TurretsData") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1) << "the same text is reported once a run";
+  }
+}
+
+// The list starts with the default turrets and only grows: an empty one is no train the game
+// saved, and riding no turret for ever would be the result.
+TEST_F(UpgradeManagerTest, AnEmptyTurretListRidesTheDefaultTrainWithOneWarning) {
+  for (const char* text : {"{}", R"({"data":[]})"}) {
+    SCOPED_TRACE(text);
+    engine::Prefs::SetString("JV_TurretsData", text);
+    engine::ScopedLogCapture log;
+    TrainController& train = NewTrain();
+    manager->LoadData();
+    EXPECT_EQ(Turrets(), "H0 G0 - ");
+    ASSERT_EQ(log->Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "\"JV_TurretsData\": the turret list is empty"));
+    manager->SaveData();
+    EXPECT_EQ(Saved(), R"({"data":[{"turretType":0,"idPoint":0,"Level":0},{"turretType":1,"idPoint":1,"Level":0}]})");
+    engine::Destroy(train.gameObject());
+    Step();
+  }
+  // Without default turrets an empty list is the train as designed.
+  manager->SetDefaultTurret({});
+  engine::Prefs::SetString("JV_TurretsData", R"({"data":[]})");
+  engine::ScopedLogCapture log;
+  NewTrain();
+  manager->LoadData();
+  EXPECT_EQ(Turrets(), "- - - ");
+  EXPECT_EQ(log->Count(engine::LogLevel::Warning), 0);
+}
+
+TEST_F(UpgradeManagerTest, UnknownMembersAreIgnoredAndUnreadableRecordsDroppedEachWithOneWarning) {
+  const std::string text = R"({"version":3,"data":[{"turretType":0,"idPoint":0,"Level":1,"skin":"gold"},)"
+                           R"({"turretType":1,"Level":0},{"turretType":1,"idPoint":1,"Level":0,"skin":"red"},7]})";
+  engine::Prefs::SetString("JV_TurretsData", text);
+  engine::ScopedLogCapture log;
+  NewTrain();
+  manager->LoadData();
+  EXPECT_EQ(Turrets(), "H1 G0 - ");
+  EXPECT_EQ(manager->CountTurrets(), 2);
+  EXPECT_EQ(log->Count(engine::LogLevel::Warning), 4);
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "ignored the unknown member \"skin\" (2 times)"));
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "ignored the unknown member \"version\""));
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "turret record 1 has no \"idPoint\"; dropped"));
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "turret record 3 is number, not an object; dropped"));
+  gun->Upgrade();
+  EXPECT_EQ(Saved(), R"({"data":[{"turretType":0,"idPoint":0,"Level":1},{"turretType":1,"idPoint":1,"Level":1}]})");
+  EXPECT_EQ(engine::Prefs::GetString("JV_TurretsData_Unreadable", "(none)"), text);
 }
 
 TEST_F(UpgradeManagerTest, RecordsTheTrainCannotHoldAreSkippedAndKeptWhileTheOthersStand) {
