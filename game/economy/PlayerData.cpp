@@ -37,7 +37,10 @@ engine::ListenerToken PlayerData::AddListenerUpdateMoney(std::function<void(std:
   return token;
 }
 
-void PlayerData::LoadData() { Store(engine::Prefs::GetInt(MoneyKey, DefaultMoney)); }
+void PlayerData::LoadData() {
+  // No purchase takes the wallet below zero: a negative amount is not the player's.
+  Store(engine::Prefs::GetInt(MoneyKey, DefaultMoney, 0, std::numeric_limits<std::int32_t>::max()));
+}
 
 void PlayerData::SaveData() const { engine::Prefs::SetInt(MoneyKey, _money); }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -103,7 +104,10 @@ Location& LocationManager::LoadNextLevel() {
   return *location;
 }
 
-void LocationManager::LoadSavedLevel() { SetCurrentLevel(engine::Prefs::GetInt(kCurrentLevelKey, 0)); }
+void LocationManager::LoadSavedLevel() {
+  // The counter only counts up from 0: a negative one is not a level the player reached.
+  SetCurrentLevel(engine::Prefs::GetInt(kCurrentLevelKey, 0, 0, std::numeric_limits<int>::max()));
+}
 
 void LocationManager::Awake() { LoadSavedLevel(); }
 

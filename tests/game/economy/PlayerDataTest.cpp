@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "game/economy/PlayerData.h"
 #include "tests/support/TempPrefs.h"
@@ -45,6 +46,16 @@ TEST_F(PlayerDataTest, SavedAmountSurvivesUnderItsKey) {
   PlayerData next;
   next.LoadData();
   EXPECT_EQ(next.Money(), 1234);
+}
+
+TEST_F(PlayerDataTest, ANegativeSavedAmountLoadsTheStartingMoneyWithOneWarning) {
+  engine::Prefs::SetInt("JV_Money", -500);
+  engine::ScopedLogCapture log;
+  wallet.LoadData();
+  EXPECT_EQ(wallet.Money(), PlayerData::DefaultMoney);
+  ASSERT_EQ(log->Count(engine::LogLevel::Warning), 1);
+  EXPECT_NE(log->entries[0].text.find("\"JV_Money\" holds -500"), std::string::npos) << log->entries[0].text;
+  EXPECT_NE(log->entries[0].text.find("default 200"), std::string::npos) << log->entries[0].text;
 }
 
 TEST_F(PlayerDataTest, SpendingExactlyTheAmountLeavesZeroAndOneMoreDoesNothing) {

@@ -17,6 +17,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
@@ -138,6 +139,16 @@ TEST_F(LocationManagerTest, CompletingTheLargestSavedLevelKeepsIt) {
   manager.CompleteLevel();
   EXPECT_EQ(manager.CurrentLevel(), std::numeric_limits<int>::max());
   EXPECT_EQ(engine::Prefs::GetInt("JV_CurrentLevel", -1), std::numeric_limits<int>::max());
+}
+
+TEST_F(LocationManagerTest, ANegativeSavedCounterStartsAtLevelZeroWithOneWarning) {
+  engine::Prefs::SetInt("JV_CurrentLevel", -3);
+  engine::ScopedLogCapture log;
+  LocationManager& manager = MakeManager();
+  EXPECT_EQ(manager.CurrentLevel(), 0);
+  ASSERT_EQ(log->Count(engine::LogLevel::Warning), 1);
+  EXPECT_THAT(log->entries[0].text, HasSubstr("\"JV_CurrentLevel\" holds -3"));
+  EXPECT_EQ(engine::Prefs::GetInt("JV_CurrentLevel", -1), 0) << "the counter in play is saved";
 }
 
 TEST_F(LocationManagerTest, FreshInstallStartsAtLevelZero) { EXPECT_EQ(MakeManager().CurrentLevel(), 0); }
