@@ -86,11 +86,11 @@ class Component : public Object {
   GameObject* _gameObject = nullptr;
   bool _awoken = false;
   bool _started = false;
-  bool _enableDelivered = false;             // OnEnable ran and OnDisable has not yet
-  bool _destroyQueued = false;               // its own destroy has begun
-  bool _batchPending = false;                // added in the current hook batch, whose end runs its hooks
-  FrameHooks _frameHooks = FrameHooks::All;  // the walks it is in; all unless its type said
-  int _walkSlots[3] = {-1, -1, -1};          // index in each of the world's walks, -1 when absent
+  bool _enableDelivered = false;  // OnEnable ran and OnDisable has not yet
+  bool _destroyQueued = false;    // its own destroy has begun
+  bool _batchPending = false;     // added in the current hook batch, whose end runs its hooks
+  const FrameHookRunners* _frameHooks = &kAnyFrameHookRunners;  // its walks; all unless its type said
+  int _walkSlots[3] = {-1, -1, -1};                             // index in each of the world's walks, -1 when absent
 };
 
 // A component that can be enabled and disabled; disabled behaviours get no per-frame hooks.

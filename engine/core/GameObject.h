@@ -30,7 +30,7 @@ class GameObject : public Object {
   static GameObject& CreateWith(std::string name) {
     static_assert(std::is_base_of_v<Transform, TTransform>, "CreateWith needs a Transform subclass");
     auto transform = std::make_unique<TTransform>();
-    static_cast<Component&>(*transform)._frameHooks = FrameHooksOf<TTransform>();
+    static_cast<Component&>(*transform)._frameHooks = &kFrameHookRunnersOf<TTransform>;
     return Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), std::move(transform))));
   }
   ~GameObject() override;
@@ -63,7 +63,7 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     // The walks this component joins follow from what its type overrides.
-    static_cast<Component&>(*component)._frameHooks = FrameHooksOf<T>();
+    static_cast<Component&>(*component)._frameHooks = &kFrameHookRunnersOf<T>;
     T& ref = *component;
     Attach(std::move(component));
     return ref;

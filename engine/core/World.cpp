@@ -108,11 +108,11 @@ void World::Step() {
   ForEachSystem(&WorldSystem::OnInput);
   for (int i = 0; i < fixedSteps; ++i) RunFixedStep();
   RunStarts();
-  RunWalk<kUpdateWalk, &Component::Update>();
+  RunWalk<kUpdateWalk>();
   ForEachSystem(&WorldSystem::OnUpdate);
   _routines->ResumeUpdate();
   _async->RunUpdateTiming();
-  RunWalk<kLateWalk, &Component::LateUpdate>();
+  RunWalk<kLateWalk>();
   ForEachSystem(&WorldSystem::OnLateUpdate);
   ForEachSystem(&WorldSystem::OnRender);
   _routines->ResumeEndOfFrame();
@@ -129,7 +129,7 @@ void World::ForEachSystem(void (WorldSystem::*hook)()) {
 void World::RunFixedStep() {
   _time.fixedTime += _time.fixedDeltaTime;
   _time.inFixedStep = true;
-  RunWalk<kFixedWalk, &Component::FixedUpdate>();
+  RunWalk<kFixedWalk>();
   ForEachSystem(&WorldSystem::OnFixedStep);
   _routines->ResumeFixed();
   _time.inFixedStep = false;
@@ -146,7 +146,7 @@ void World::RunStarts() {
   }
 }
 
-template <size_t W, void (Component::*Hook)()>
+template <size_t W>
 void World::RunWalk() {
   Walk& walk = _walks[W];
   // Components that join during the pass (enabled, or re-enabled after a disable) wait for
@@ -154,15 +154,11 @@ void World::RunWalk() {
   const size_t count = walk.list.size();
   const bool nested = walk.running;
   walk.running = true;
-  for (size_t i = 0; i < count; ++i) {
-    // A component in a walk is enabled (it leaves at its disable); it waits for its Start.
-    const WalkEntry entry = walk.list[i];
-    if (!entry.started) continue;
-    try {
-      (entry.component->*Hook)();
-    } catch (...) {
-      Log::Exception(std::current_exception());
-    }
+  // A component in a walk is enabled (it leaves at its disable); the runners skip those
+  // not yet started. Each call takes at least the entry it is given, so the pass ends.
+  for (size_t i = 0; i < count;) {
+    const FrameHookRun run = walk.list[i].run;
+    i = run != nullptr ? run(walk.list, i, count) : i + 1;
   }
   walk.running = nested;
   CompactWalk(W);
@@ -172,7 +168,7 @@ void World::CompactWalk(size_t w) {
   Walk& walk = _walks[w];
   if (walk.firstHole == SIZE_MAX || walk.running) return;
   const auto from = walk.list.begin() + static_cast<std::ptrdiff_t>(walk.firstHole);
-  walk.list.erase(std::remove_if(from, walk.list.end(), [](const WalkEntry& e) { return e.component == nullptr; }),
+  walk.list.erase(std::remove_if(from, walk.list.end(), [](const FrameHookEntry& e) { return e.component == nullptr; }),
                   walk.list.end());
   for (size_t i = walk.firstHole; i < walk.list.size(); ++i)
     walk.list[i].component->_walkSlots[w] = static_cast<int>(i);
@@ -191,9 +187,10 @@ void World::CallGuarded(Component& c, void (Component::*hook)()) {
 
 void World::Register(Component& c) {
   for (size_t w = 0; w < kWalkCount; ++w) {
-    if ((static_cast<uint8_t>(c._frameHooks) & (1u << w)) == 0 || c._walkSlots[w] >= 0) continue;
+    const FrameHookRun run = (*c._frameHooks)[w];
+    if (run == nullptr || c._walkSlots[w] >= 0) continue;
     c._walkSlots[w] = static_cast<int>(_walks[w].list.size());
-    _walks[w].list.push_back({&c, c._started});
+    _walks[w].list.push_back({&c, run, c._started});
   }
 }
 

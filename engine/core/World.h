@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/FrameHooks.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
@@ -137,20 +138,17 @@ class World {
   void ForEachSystem(void (WorldSystem::*hook)());
   // One walk per walked hook (FixedUpdate, Update, LateUpdate), holding only the components
   // whose class overrides it, in the order they were enabled. Removal empties a slot; the
-  // walk is compacted from its first hole when no pass over it is running. Whether the
-  // component has started is kept beside it, so a pass reads only the list until it calls.
-  struct WalkEntry {
-    Component* component = nullptr;
-    bool started = false;
-  };
+  // walk is compacted from its first hole when no pass over it is running. Each entry keeps
+  // its type's runner and whether it has started, so a pass reads only the list until it
+  // calls, and a run of one type in a row is called without a virtual lookup.
   struct Walk {
-    std::vector<WalkEntry> list;
+    std::vector<FrameHookEntry> list;
     size_t firstHole = SIZE_MAX;
     bool running = false;
   };
   static constexpr size_t kFixedWalk = 0, kUpdateWalk = 1, kLateWalk = 2, kWalkCount = 3;
   void RunStarts();
-  template <size_t W, void (Component::*Hook)()>
+  template <size_t W>
   void RunWalk();
   void CompactWalk(size_t w);
   [[nodiscard]] static bool CanComeToLife(const Component& c);
