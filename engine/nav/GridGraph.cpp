@@ -18,6 +18,10 @@ void GridGraph::SetDimensions(int width, int depth, float nodeSize) {
     throw std::invalid_argument(
         fmt::format("grid dimensions must not be negative (got {} × {}); pass 0 for an empty grid", width, depth));
   if (!(nodeSize > 0.0f)) throw std::invalid_argument(fmt::format("nodeSize must be positive (got {})", nodeSize));
+  if (static_cast<int64_t>(width) * depth > kMaxNodes)
+    throw std::invalid_argument(
+        fmt::format("a grid of {} × {} nodes is more than the {} a search can cover; use a larger node size", width,
+                    depth, kMaxNodes));
   _width = width;
   _depth = depth;
   _nodeSize = nodeSize;
@@ -32,6 +36,12 @@ void GridGraph::UpdateSteps(int x0, int z0, int x1, int z1) {
   z0 = std::max(z0, 0);
   x1 = std::min(x1, _width - 1);
   z1 = std::min(z1, _depth - 1);
+  const size_t padded = static_cast<size_t>(_width + 2) * static_cast<size_t>(_depth + 2);
+  if (_padded.size() != padded) _padded.assign(padded, 0);
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x)
+      _padded[static_cast<size_t>(z + 1) * static_cast<size_t>(_width + 2) + static_cast<size_t>(x + 1)] =
+          _walkable[static_cast<size_t>(Index({x, z}))];
   const auto open = [&](int x, int z) { return Contains({x, z}) && IsWalkableIndex(Index({x, z})); };
   for (int z = z0; z <= z1; ++z) {
     for (int x = x0; x <= x1; ++x) {

@@ -35,9 +35,11 @@ class GridGraph {
   [[nodiscard]] int Width() const { return _width; }
   [[nodiscard]] int Depth() const { return _depth; }
   [[nodiscard]] float NodeSize() const { return _nodeSize; }
+  // The most nodes a grid may have: path costs of the search stay exact up to this size.
+  static constexpr int64_t kMaxNodes = int64_t{1} << 22;
   // Resizes the grid (nodes across X, nodes along Z, cell size); every node becomes walkable
-  // until the next Scan. Negative counts or a node size that is not positive are an
-  // invalid-argument error; a zero count gives an empty grid.
+  // until the next Scan. Negative counts, more than kMaxNodes nodes or a node size that is not
+  // positive are an invalid-argument error; a zero count gives an empty grid.
   void SetDimensions(int width, int depth, float nodeSize);
   [[nodiscard]] int NodeCount() const { return _width * _depth; }
 
@@ -73,6 +75,10 @@ class GridGraph {
   // grid, and diagonally only when both nodes beside the diagonal are walkable (no corner is
   // cut). Zero for a blocked node. Kept up to date by every change of walkability.
   [[nodiscard]] uint8_t StepMask(int index) const { return _steps[static_cast<size_t>(index)]; }
+  // Walkability with a blocked border one node wide, row-major in rows of PaddedStride(): node
+  // (x, z) is at (z + 1) * PaddedStride() + x + 1, so a scan along a line needs no bounds checks.
+  [[nodiscard]] const uint8_t* PaddedWalkable() const { return _padded.data(); }
+  [[nodiscard]] int PaddedStride() const { return _width + 2; }
   // Grows with every change a search depends on (layout, centre, walkability), so a result
   // computed earlier can tell whether it is still current.
   [[nodiscard]] uint64_t Revision() const { return _revision; }
@@ -98,6 +104,7 @@ class GridGraph {
   // One byte per node (not vector<bool>: searches read it from worker threads too).
   std::vector<uint8_t> _walkable;
   std::vector<uint8_t> _steps;
+  std::vector<uint8_t> _padded;
   uint64_t _revision = 0;
 };
 

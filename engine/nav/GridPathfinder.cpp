@@ -1,5 +1,6 @@
-// GridPathfinder: the A* search over flat per-node state stamped by search (no clearing
-// between searches), an index heap with decrease-key, and the paths read off the parent chains.
+// GridPathfinder: the jump-point A* search over flat per-node state stamped by search (no
+// clearing between searches), an index heap with decrease-key, and the paths read off the
+// parent chains with the lines between jump points filled in.
 // Depends on GridGraph. One instance per thread.
 #include "engine/nav/GridPathfinder.h"
 
@@ -15,15 +16,12 @@
 namespace engine {
 namespace {
 
-// Costs in units of 2^-32 node: exact integer sums, so two routes of equal length compare
-// equal and ties are broken by rule, not by rounding. A diagonal's rounding error stays far
-// below the smallest difference between two distinct route lengths on any grid that fits.
-constexpr int64_t kStraight = int64_t{1} << 32;
+// Costs in units of 2^-24 node: exact integer sums, so two routes of equal length compare
+// equal and ties are broken by rule, not by rounding. A diagonal's rounding error stays below
+// the smallest difference between two distinct route lengths for routes of up to thousands of
+// diagonal steps, and costs fit the 48 bits of a heap key on any grid the graph accepts.
+constexpr int64_t kStraight = int64_t{1} << 24;
 const int64_t kDiagonal = std::llround(std::sqrt(2.0) * static_cast<double>(kStraight));
-
-int64_t StepCost(int step) {
-  return GridGraph::kStepX[step] != 0 && GridGraph::kStepZ[step] != 0 ? kDiagonal : kStraight;
-}
 
 // Octile distance from (x, z) to the box [x0, x1] × [z0, z1] (zero inside it).
 int64_t BoxEstimate(int x, int z, int x0, int z0, int x1, int z1) {
@@ -52,37 +50,36 @@ void GridPathfinder::Prepare(const GridGraph& graph) {
 
 namespace {
 
-// Lower f first; at equal f the lower estimate (the higher g) is nearer the goal; then index.
-bool Before(int64_t fa, int64_t ga, int32_t na, int64_t fb, int64_t gb, int32_t nb) {
-  if (fa != fb) return fa < fb;
-  if (ga != gb) return ga > gb;
-  return na < nb;
-}
+constexpr int kKeyBits = 48;
+constexpr uint64_t kKeyMask = (uint64_t{1} << kKeyBits) - 1;
 
 }  // namespace
 
+// f and g stay below 2^48 (see the costs above), the node index below 2^31.
+static_assert(sizeof(int32_t) * 8 + 2 * kKeyBits == 128);
+
 void GridPathfinder::HeapSiftUp(int pos) {
-  const OpenEntry entry = _heap[static_cast<size_t>(pos)];
+  const OpenKey key = _heap[static_cast<size_t>(pos)];
   while (pos > 0) {
     const int up = (pos - 1) / 2;
-    const OpenEntry& other = _heap[static_cast<size_t>(up)];
-    if (!Before(entry.f, entry.g, entry.node, other.f, other.g, other.node)) break;
-    _nodes[static_cast<size_t>(other.node)].heapPos = pos;
+    const OpenKey other = _heap[static_cast<size_t>(up)];
+    if (!(key < other)) break;
+    _nodes[static_cast<size_t>(static_cast<uint32_t>(other))].heapPos = pos;
     _heap[static_cast<size_t>(pos)] = other;
     pos = up;
   }
-  _heap[static_cast<size_t>(pos)] = entry;
-  _nodes[static_cast<size_t>(entry.node)].heapPos = pos;
+  _heap[static_cast<size_t>(pos)] = key;
+  _nodes[static_cast<size_t>(static_cast<uint32_t>(key))].heapPos = pos;
 }
 
-void GridPathfinder::HeapPush(const OpenEntry& entry) {
-  _heap.push_back(entry);
+void GridPathfinder::HeapPush(OpenKey key) {
+  _heap.push_back(key);
   HeapSiftUp(static_cast<int>(_heap.size()) - 1);
 }
 
-GridPathfinder::OpenEntry GridPathfinder::HeapPop() {
-  const OpenEntry top = _heap.front();
-  const OpenEntry last = _heap.back();
+int GridPathfinder::HeapPop() {
+  const OpenKey top = _heap.front();
+  const OpenKey last = _heap.back();
   _heap.pop_back();
   const int size = static_cast<int>(_heap.size());
   if (size > 0) {
@@ -90,23 +87,22 @@ GridPathfinder::OpenEntry GridPathfinder::HeapPop() {
     for (;;) {
       int child = 2 * pos + 1;
       if (child >= size) break;
-      const OpenEntry* c = &_heap[static_cast<size_t>(child)];
+      OpenKey c = _heap[static_cast<size_t>(child)];
       if (child + 1 < size) {
-        const OpenEntry& right = _heap[static_cast<size_t>(child + 1)];
-        if (Before(right.f, right.g, right.node, c->f, c->g, c->node)) {
-          ++child;
-          c = &right;
-        }
+        const OpenKey right = _heap[static_cast<size_t>(child + 1)];
+        const bool takeRight = right < c;
+        child += takeRight ? 1 : 0;
+        c = takeRight ? right : c;
       }
-      if (!Before(c->f, c->g, c->node, last.f, last.g, last.node)) break;
-      _nodes[static_cast<size_t>(c->node)].heapPos = pos;
-      _heap[static_cast<size_t>(pos)] = *c;
+      if (!(c < last)) break;
+      _nodes[static_cast<size_t>(static_cast<uint32_t>(c))].heapPos = pos;
+      _heap[static_cast<size_t>(pos)] = c;
       pos = child;
     }
     _heap[static_cast<size_t>(pos)] = last;
-    _nodes[static_cast<size_t>(last.node)].heapPos = pos;
+    _nodes[static_cast<size_t>(static_cast<uint32_t>(last))].heapPos = pos;
   }
-  return top;
+  return static_cast<int>(static_cast<uint32_t>(top));
 }
 
 bool GridPathfinder::Search(const GridGraph& graph, int origin, std::span<const int> goals) {
@@ -130,54 +126,152 @@ bool GridPathfinder::Search(const GridGraph& graph, int origin, std::span<const 
   }
   if (remaining == 0) return true;
 
-  std::array<int, GridGraph::kStepCount> offsets{};
-  std::array<int64_t, GridGraph::kStepCount> costs{};
-  for (int i = 0; i < GridGraph::kStepCount; ++i) {
-    offsets[static_cast<size_t>(i)] = GridGraph::kStepX[i] + GridGraph::kStepZ[i] * width;
-    costs[static_cast<size_t>(i)] = StepCost(i);
-  }
+  const uint8_t* const walkable = graph.PaddedWalkable();
+  const int stride = graph.PaddedStride();
+  const auto cell = [&](int x, int z) { return walkable + (z + 1) * stride + (x + 1); };
+  const auto free = [&](int x, int z) { return *cell(x, z) != 0; };
+  const uint32_t* const goalMark = _goalMark.data();
+  const uint32_t stamp = _stamp;
+  // Jumps: from the node just stepped onto, walk on in the step's direction until a node that
+  // a shortest path may turn at (a goal, or a node with a neighbour that only a turn here
+  // reaches as cheaply), or a wall (-1). Only those nodes enter the open list; the walk
+  // between two of them is a straight or diagonal line, filled in when the path is read.
+  // Straight walks read the padded grid, whose border stops them without bounds checks.
+  const auto jumpStraight = [&](const uint8_t* p, int node, int dx, int dz) {
+    const int step = dx + dz * stride;
+    const int nodeStep = dx + dz * width;
+    const int side = dx != 0 ? stride : 1;
+    for (;; p += step, node += nodeStep) {
+      if (*p == 0) return -1;
+      if (goalMark[node] == stamp) return node;
+      if ((p[-side] != 0 && p[-side - step] == 0) || (p[side] != 0 && p[side - step] == 0)) return node;
+    }
+  };
+  const auto jump = [&](int x, int z, int dx, int dz) {
+    const uint8_t* p = cell(x, z);
+    int node = z * width + x;
+    if (dx == 0 || dz == 0) return jumpStraight(p, node, dx, dz);
+    const int alongZ = dz * stride;
+    const int nodeAlongZ = dz * width;
+    for (;; p += dx + alongZ, node += dx + nodeAlongZ) {
+      if (*p == 0) return -1;
+      if (goalMark[node] == stamp) return node;
+      if (jumpStraight(p + dx, node + dx, dx, 0) != -1 || jumpStraight(p + alongZ, node + nodeAlongZ, 0, dz) != -1)
+        return node;
+      // A diagonal step never cuts a corner.
+      if (p[dx] == 0 || p[alongZ] == 0) return -1;
+    }
+  };
+  const auto key = [](int64_t f, int64_t g, int node) {
+    return (static_cast<OpenKey>(static_cast<uint64_t>(f)) << (128 - kKeyBits)) |
+           (static_cast<OpenKey>(kKeyMask - static_cast<uint64_t>(g)) << 32) | static_cast<uint32_t>(node);
+  };
 
   const GridCoord o = graph.Coord(origin);
   NodeState& start = _nodes[static_cast<size_t>(origin)];
   start.g = 0;
   start.parent = -1;
   start.seen = _stamp;
-  HeapPush({BoxEstimate(o.x, o.z, bx0, bz0, bx1, bz1), 0, origin});
+  HeapPush(key(BoxEstimate(o.x, o.z, bx0, bz0, bx1, bz1), 0, origin));
 
+  std::array<int, GridGraph::kStepCount> dirX{};
+  std::array<int, GridGraph::kStepCount> dirZ{};
   while (!_heap.empty()) {
-    const OpenEntry top = HeapPop();
-    const int current = top.node;
+    const int current = HeapPop();
     NodeState& cs = _nodes[static_cast<size_t>(current)];
     cs.closed = _stamp;
     ++_expanded;
     if (_goalMark[static_cast<size_t>(current)] == _stamp && --remaining == 0) return true;
     const int cx = current % width;
     const int cz = current / width;
-    for (unsigned mask = graph.StepMask(current); mask != 0; mask &= mask - 1) {
-      const int step = std::countr_zero(mask);
-      const int next = current + offsets[static_cast<size_t>(step)];
+
+    // The directions worth trying: all the graph allows at the origin; else the ones a path
+    // arriving in this direction may go on in.
+    int count = 0;
+    const auto add = [&](int dx, int dz) {
+      dirX[static_cast<size_t>(count)] = dx;
+      dirZ[static_cast<size_t>(count)] = dz;
+      ++count;
+    };
+    if (cs.parent < 0) {
+      for (unsigned mask = graph.StepMask(current); mask != 0; mask &= mask - 1) {
+        const int step = std::countr_zero(mask);
+        add(GridGraph::kStepX[step], GridGraph::kStepZ[step]);
+      }
+    } else {
+      const int px = cs.parent % width;
+      const int pz = cs.parent / width;
+      const int dx = (cx > px) - (cx < px);
+      const int dz = (cz > pz) - (cz < pz);
+      if (dx != 0 && dz != 0) {
+        const bool alongX = free(cx + dx, cz);
+        const bool alongZ = free(cx, cz + dz);
+        if (alongZ) add(0, dz);
+        if (alongX) add(dx, 0);
+        if (alongX && alongZ) add(dx, dz);
+      } else if (dx != 0) {
+        const bool ahead = free(cx + dx, cz);
+        const bool up = free(cx, cz + 1);
+        const bool down = free(cx, cz - 1);
+        if (ahead) add(dx, 0);
+        if (ahead && up) add(dx, 1);
+        if (ahead && down) add(dx, -1);
+        if (up) add(0, 1);
+        if (down) add(0, -1);
+      } else {
+        const bool ahead = free(cx, cz + dz);
+        const bool right = free(cx + 1, cz);
+        const bool left = free(cx - 1, cz);
+        if (ahead) add(0, dz);
+        if (ahead && right) add(1, dz);
+        if (ahead && left) add(-1, dz);
+        if (right) add(1, 0);
+        if (left) add(-1, 0);
+      }
+    }
+
+    for (int k = 0; k < count; ++k) {
+      const int dx = dirX[static_cast<size_t>(k)];
+      const int dz = dirZ[static_cast<size_t>(k)];
+      const int next = jump(cx + dx, cz + dz, dx, dz);
+      if (next < 0) continue;
       NodeState& ns = _nodes[static_cast<size_t>(next)];
       if (ns.closed == _stamp) continue;
-      const int64_t g = top.g + costs[static_cast<size_t>(step)];
-      if (ns.seen == _stamp) {
-        if (g >= ns.g) continue;
-        // A cheaper way to an open node: its estimate stays, so f drops as much as g.
-        OpenEntry& open = _heap[static_cast<size_t>(ns.heapPos)];
-        open.f -= open.g - g;
-        open.g = g;
-        ns.g = g;
-        ns.parent = current;
+      const int nx = next % width;
+      const int nz = next / width;
+      const int64_t steps = std::max(std::abs(nx - cx), std::abs(nz - cz));
+      const int64_t g = cs.g + steps * (dx != 0 && dz != 0 ? kDiagonal : kStraight);
+      const bool open = ns.seen == _stamp;
+      if (open && g >= ns.g) continue;
+      ns.g = g;
+      ns.parent = current;
+      const int64_t f = g + BoxEstimate(nx, nz, bx0, bz0, bx1, bz1);
+      if (open) {
+        // A cheaper way to an open node: its key only drops, so it can only move up.
+        _heap[static_cast<size_t>(ns.heapPos)] = key(f, g, next);
         HeapSiftUp(ns.heapPos);
         continue;
       }
       ns.seen = _stamp;
-      ns.g = g;
-      ns.parent = current;
-      HeapPush(
-          {g + BoxEstimate(cx + GridGraph::kStepX[step], cz + GridGraph::kStepZ[step], bx0, bz0, bx1, bz1), g, next});
+      HeapPush(key(f, g, next));
     }
   }
   return false;
+}
+
+void GridPathfinder::ReadChain(const GridGraph& graph, int node, std::vector<GridCoord>& nodes) const {
+  GridCoord at = graph.Coord(node);
+  nodes.push_back(at);
+  for (int parent = _nodes[static_cast<size_t>(node)].parent; parent != -1;
+       parent = _nodes[static_cast<size_t>(parent)].parent) {
+    const GridCoord to = graph.Coord(parent);
+    const int dx = (to.x > at.x) - (to.x < at.x);
+    const int dz = (to.z > at.z) - (to.z < at.z);
+    while (!(at == to)) {
+      at = {at.x + dx, at.z + dz};
+      nodes.push_back(at);
+    }
+  }
 }
 
 void GridPathfinder::Fail(GridCoord from, GridCoord to, int expanded, Path& path) {
@@ -213,7 +307,7 @@ void GridPathfinder::FindPath(const GridGraph& graph, GridCoord from, GridCoord 
     Fail(from, to, _expanded, path);
     return;
   }
-  for (int i = goal; i != -1; i = _nodes[static_cast<size_t>(i)].parent) path.nodes.push_back(graph.Coord(i));
+  ReadChain(graph, goal, path.nodes);
   std::reverse(path.nodes.begin(), path.nodes.end());
   path.vectorPath.reserve(path.nodes.size());
   for (const GridCoord& node : path.nodes) path.vectorPath.push_back(graph.NodePosition(node));
@@ -239,7 +333,7 @@ void GridPathfinder::FindPathsTo(const GridGraph& graph, std::span<const GridCoo
       Fail(from[k], to, _expanded, path);
       continue;
     }
-    for (int i = first; i != -1; i = _nodes[static_cast<size_t>(i)].parent) path.nodes.push_back(graph.Coord(i));
+    ReadChain(graph, first, path.nodes);
     path.vectorPath.reserve(path.nodes.size());
     for (const GridCoord& node : path.nodes) path.vectorPath.push_back(graph.NodePosition(node));
   }

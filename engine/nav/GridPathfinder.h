@@ -1,9 +1,12 @@
 // GridPathfinder: A* over a GridGraph's 8-neighbourhood with the octile heuristic; diagonal
-// steps never cut a corner past a blocked node. Keeps flat scratch arrays between searches
-// (marks reset by a search counter, an index heap with decrease-key), so a search allocates
-// nothing once the arrays have grown to the graph: one instance per thread. Depends on
-// GridGraph, Path. Deterministic: equal inputs give equal paths (costs are exact fixed-point
-// sums, ties go to the lower estimate to the goal, then to the lower node index).
+// steps never cut a corner past a blocked node. Only jump points (goals, and nodes where a
+// shortest path may have to turn) enter the open list; the lines between them are walked over
+// the graph's padded walkability and filled in node by node, so paths are still one point per
+// node and still shortest. Keeps flat scratch arrays between searches (marks reset by a search
+// counter, an index heap with decrease-key), so a search allocates nothing once they have
+// grown to the graph: one instance per thread. Depends on GridGraph, Path. Deterministic:
+// equal inputs give equal paths (costs are exact fixed-point sums; open ties go to the lower
+// estimate, then to the lower node index).
 #pragma once
 
 #include <cstdint>
@@ -39,28 +42,29 @@ class GridPathfinder {
     uint32_t seen;    // search stamp when g was set
     uint32_t closed;  // search stamp when the node was expanded
   };
-  // An open node with its keys, kept in the heap itself so that sifting reads adjacent memory.
-  struct OpenEntry {
-    int64_t f;  // g plus the estimate
-    int64_t g;
-    int32_t node;
-  };
+  // An open node's place in the heap: f (48 bits), then the complement of g (48 bits), then the
+  // node index (32 bits), so that one unsigned comparison orders by lower f, then higher g
+  // (the lower estimate), then lower index, without a branch to mispredict.
+  __extension__ using OpenKey = unsigned __int128;
 
   void Prepare(const GridGraph& graph);
-  // Runs A* out of `origin` until every goal is expanded (true) or the open list runs dry
-  // (false). The estimate is the octile distance to the goals' bounding box, which never
+  // Runs the jump-point A* out of `origin` until every goal is expanded (true) or the open list
+  // runs dry (false). The estimate is the octile distance to the goals' bounding box, which never
   // overrates any goal and never drops by more than a step costs, so every expanded node's
   // parent chain is a shortest path to the origin.
   bool Search(const GridGraph& graph, int origin, std::span<const int> goals);
-  void HeapPush(const OpenEntry& entry);
+  void HeapPush(OpenKey key);
   void HeapSiftUp(int pos);
-  OpenEntry HeapPop();
+  int HeapPop();
   [[nodiscard]] bool Expanded(int node) const { return _nodes[static_cast<size_t>(node)].closed == _stamp; }
+  // Appends the node and the nodes of its parent chain back to the search's origin, the lines
+  // between jump points filled in node by node.
+  void ReadChain(const GridGraph& graph, int node, std::vector<GridCoord>& nodes) const;
   static void Fail(GridCoord from, GridCoord to, int expanded, Path& path);
 
   std::vector<NodeState> _nodes;
   std::vector<uint32_t> _goalMark;  // search stamp of nodes that are goals of the search
-  std::vector<OpenEntry> _heap;     // open nodes, a binary min-heap (lowest f, then highest g, then index)
+  std::vector<OpenKey> _heap;       // open nodes, a binary min-heap
   std::vector<int> _goals;          // scratch for FindPathsTo
   uint32_t _stamp = 0;
   int _expanded = 0;

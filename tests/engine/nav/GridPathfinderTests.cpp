@@ -131,7 +131,7 @@ TEST(GridPathfinderTest, EverySearchGivesAShortestValidPathOrAnErrorWhenWalledOf
     std::mt19937 random(c.seed);
     const GridGraph grid = MakeGrid(c, random);
     bool sawUnreachable = false;
-    for (int k = 0; k < 25; ++k) {
+    for (int k = 0; k < 60; ++k) {
       const GridCoord from = RandomWalkable(grid, random);
       const GridCoord to = RandomWalkable(grid, random);
       const double expected = ReferenceDistances(grid, from)[static_cast<size_t>(grid.Index(to))];
@@ -162,7 +162,7 @@ TEST(GridPathfinderTest, OneSharedSearchGivesEachStartAShortestPathToTheCommonEn
     const GridGraph grid = MakeGrid(c, random);
     const GridCoord to = RandomWalkable(grid, random);
     std::vector<GridCoord> from;
-    for (int k = 0; k < 14; ++k) from.push_back(RandomWalkable(grid, random));
+    for (int k = 0; k < 30; ++k) from.push_back(RandomWalkable(grid, random));
     from.push_back(to);       // one already there
     from.push_back(from[0]);  // and two from the same node
     std::vector<Path> paths(from.size());

@@ -349,6 +349,10 @@ TEST_F(NavTest, WithoutAnEnabledSetupTheCallbackGetsAnErrorPath) {
 TEST_F(NavTest, GridDimensionsAreChecked) {
   EXPECT_THROW(grid->SetDimensions(-1, 4, 1.0f), std::invalid_argument);
   EXPECT_THROW(grid->SetDimensions(4, 4, 0.0f), std::invalid_argument);
+  // More nodes than a search's costs cover, and a count whose product overflows an int.
+  EXPECT_THROW(grid->SetDimensions(1 << 12, 1 << 11, 1.0f), std::invalid_argument);
+  EXPECT_THROW(grid->SetDimensions(100000, 100000, 1.0f), std::invalid_argument);
+  EXPECT_EQ(grid->Width(), 10) << "a refused size leaves the grid as it was";
   EXPECT_THROW((void)grid->IsWalkable({10, 0}), std::out_of_range);
   grid->SetDimensions(50, 0, 1.0f);
   const PathPtr path = setup->FindPath({0, 0, 0}, {1, 0, 1});
