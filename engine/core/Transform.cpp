@@ -26,6 +26,11 @@ glm::mat4 Trs(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
   return m;
 }
 
+uint64_t& HierarchyChanges() {
+  static uint64_t changes = 0;
+  return changes;
+}
+
 float Wrap360(float degrees) {
   float r = std::fmod(degrees, 360.0f);
   if (r < 0) r += 360.0f;
@@ -170,6 +175,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     scenes.RemoveRoot(*this);
   }
   _parent = parent;
+  ++HierarchyChanges();
   if (parent != nullptr) {
     parent->_children.push_back(this);
   } else {
@@ -241,6 +247,8 @@ Transform* Transform::Find(std::string_view path) const {
   }
   return const_cast<Transform*>(current);
 }
+
+uint64_t Transform::HierarchyVersion() { return HierarchyChanges(); }
 
 void Transform::DetachChildren() {
   while (!_children.empty()) _children.back()->SetParent(nullptr, true);

@@ -4,6 +4,7 @@
 // parent changes. Hierarchy changes: main thread only, never while a job runs.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -79,6 +80,9 @@ class Transform : public Component {
   // Child by name, or a path of names separated by '/'; null when absent.
   [[nodiscard]] Transform* Find(std::string_view path) const;
   void DetachChildren();
+  // Grows by one whenever any transform changes parent: while it stays the same, parents
+  // recorded earlier are still current (caches of the hierarchy compare it).
+  [[nodiscard]] static uint64_t HierarchyVersion();
 
  private:
   friend class World;

@@ -16,7 +16,9 @@ namespace detail {
 
 // A parent's world placement taken when the job was scheduled, shared by every member under it,
 // so a member's world values cost one matrix product instead of a walk up the parent chain.
-// Each value is the one the parent's own accessor returns, so results equal the Transform's.
+// Each value is the one the parent's own accessor returns, so positions and written rotations
+// equal the Transform's own; a rotation read under a parent that has parents of its own groups
+// the chain's products differently and may differ from the Transform's in the last bits.
 struct ParentPlacement {
   const Transform* parent = nullptr;
   glm::mat4 localToWorld{1.0f};

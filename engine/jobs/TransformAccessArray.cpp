@@ -119,26 +119,37 @@ void TransformAccessArray::CheckHierarchy() const {
   _hierarchyChecked = true;
 }
 
-void TransformAccessArray::Resolve() {
+bool TransformAccessArray::Resolve() {
+  const size_t count = _transforms.size();
+  // The parents recorded last time, to tell whether a member changed parent since.
+  std::vector<const Transform*> before;
+  if (_members && !_membersStale && _members->parentIndex.size() == count) {
+    before.reserve(count);
+    for (int index : _members->parentIndex)
+      before.push_back(index < 0 ? nullptr : _members->parents[static_cast<size_t>(index)].parent);
+  }
   // A job that was completed gave the members back; one still referenced elsewhere keeps its own.
   if (!_members || _members.use_count() > 1) _members = std::make_shared<detail::JobMembers>();
   detail::JobMembers& members = *_members;
-  const size_t count = _transforms.size();
   members.transforms.resize(count);
   members.parentIndex.assign(count, -1);
   members.parents.clear();
-  members.parentsChanged.store(false, std::memory_order_relaxed);
   std::unordered_map<const Transform*, int> parentSlots;
+  bool reparented = false;
   for (size_t i = 0; i < count; ++i) {
     Transform* transform = _transforms[i].Get();
     members.transforms[i] = transform;
-    if (transform == nullptr || transform->Parent() == nullptr) continue;
-    const auto [slot, added] = parentSlots.try_emplace(transform->Parent(), static_cast<int>(members.parents.size()));
-    if (added) members.parents.push_back({.parent = transform->Parent()});
+    const Transform* parent = transform != nullptr ? transform->Parent() : nullptr;
+    if (transform != nullptr && !before.empty() && before[i] != parent) reparented = true;
+    if (parent == nullptr) continue;
+    const auto [slot, added] = parentSlots.try_emplace(parent, static_cast<int>(members.parents.size()));
+    if (added) members.parents.push_back({.parent = parent});
     members.parentIndex[i] = slot->second;
   }
   _membersStale = false;
   _resolvedAtRelease = ObjectSlots::ReleaseCount();
+  _resolvedAtHierarchy = Transform::HierarchyVersion();
+  return reparented;
 }
 
 void TransformAccessArray::RefreshParents() {
@@ -158,15 +169,14 @@ std::shared_ptr<const detail::JobMembers> TransformAccessArray::BeginJob(
   if (auto pending = _job.lock(); pending && !pending->completed)
     throw std::logic_error(
         "a job over this transform array is still pending; call Complete() on its handle before scheduling another");
-  // A member re-parented since the last resolution may now sit under another member.
-  const bool reparented = _members && _members->parentsChanged.load(std::memory_order_relaxed);
-  if (reparented) _hierarchyChecked = false;
-  if (!_hierarchyChecked) CheckHierarchy();
   // Recorded pointers stay valid while no object was destroyed (memory is released only after
-  // a destroy), and the recorded parents are the members' parents until one is re-parented.
-  if (!_members || _membersStale || reparented || _members.use_count() > 1 ||
-      _resolvedAtRelease != ObjectSlots::ReleaseCount())
-    Resolve();
+  // a destroy), and the recorded parents are current while no transform changed parent.
+  if (!_members || _membersStale || _members.use_count() > 1 || _resolvedAtRelease != ObjectSlots::ReleaseCount() ||
+      _resolvedAtHierarchy != Transform::HierarchyVersion()) {
+    // A member re-parented since the last job may now sit under another member.
+    if (Resolve()) _hierarchyChecked = false;
+  }
+  if (!_hierarchyChecked) CheckHierarchy();
   RefreshParents();
   _job = job;
   return _members;

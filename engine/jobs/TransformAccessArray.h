@@ -57,7 +57,7 @@ class TransformAccessArray {
   // together with one of its ancestors (a job would then race on it), and returns the entries
   // resolved to live transforms (null for destroyed ones) with their parents' placement taken
   // now. Records the job as pending. Entries are resolved again only after the membership
-  // changed, an object was destroyed or a member was re-parented; otherwise the last
+  // changed, an object was destroyed or a transform changed parent; otherwise the last
   // resolution is reused, so a schedule costs nothing per member.
   [[nodiscard]] std::shared_ptr<const detail::JobMembers> BeginJob(
       const std::shared_ptr<detail::TransformJobState>& job);
@@ -65,8 +65,9 @@ class TransformAccessArray {
  private:
   void CheckNotBusy(const char* operation) const;
   void CheckHierarchy() const;
-  // Resolves every entry and records each member's parent.
-  void Resolve();
+  // Resolves every entry and records each member's parent; true when a member that was
+  // resolved before has another parent now.
+  bool Resolve();
   // Takes the current world placement of every recorded parent.
   void RefreshParents();
   // Called by every change of the entries.
@@ -82,7 +83,8 @@ class TransformAccessArray {
   std::weak_ptr<detail::TransformJobState> _job;
   std::shared_ptr<detail::JobMembers> _members;
   bool _membersStale = true;
-  uint64_t _resolvedAtRelease = 0;  // ObjectSlots::ReleaseCount() when _members was resolved
+  uint64_t _resolvedAtRelease = 0;    // ObjectSlots::ReleaseCount() when _members was resolved
+  uint64_t _resolvedAtHierarchy = 0;  // Transform::HierarchyVersion() then
 };
 
 }  // namespace engine

@@ -346,6 +346,27 @@ TEST_F(TransformJobTest, ArrayListingATransformWithItsAncestorIsRefused) {
   EXPECT_THROW((void)Schedule(twice, [](int, TransformAccess&) {}), std::invalid_argument);
 }
 
+TEST_F(TransformJobTest, AMemberMovedUnderAnotherMemberIsRefusedBeforeTheNextJobRuns) {
+  std::vector<Transform*> roots = MakeRoots(3);
+  TransformAccessArray array(roots);
+  Schedule(array, [](int, TransformAccess&) {}).Complete();
+  bool ran = false;
+  const auto job = [&ran](int, TransformAccess&) { ran = true; };
+
+  roots[2]->SetParent(roots[0]);
+  EXPECT_THROW((void)Schedule(array, job), std::invalid_argument);
+  // Also through an object outside the array.
+  Transform& between = GameObject::Create("between").transform();
+  roots[2]->SetParent(&between);
+  between.SetParent(roots[1]);
+  EXPECT_THROW((void)Schedule(array, job), std::invalid_argument);
+  EXPECT_FALSE(ran);
+
+  between.SetParent(nullptr);
+  Schedule(array, job).Complete();
+  EXPECT_TRUE(ran);
+}
+
 TEST_F(TransformJobTest, ArrayRefusesChangesWhileItsJobIsPending) {
   std::vector<Transform*> roots = MakeRoots(100);
   TransformAccessArray array(roots);
