@@ -40,14 +40,8 @@ void VOrnDefaultUx::OnBackPerformed(engine::InputAction::CallbackContext&) { Cli
 void VOrnDefaultUx::ClickEscape() {
   // Without an exit window there is nothing to open; the event would announce a window that
   // never shows.
-  if (!_settings) return;
-  const engine::GameObject* window = _settings->CurrentWindowExitGame();
-  if (window == nullptr) return;
-  // The back key that opened the window closes it again, as a player expects of a dialog.
-  if (window->ActiveSelf())
-    _settings->CloseWindowExitGame();
-  else
-    _settings->OpenWindowExitGame();
+  if (!_settings || _settings->CurrentWindowExitGame() == nullptr) return;
+  _settings->OpenWindowExitGame();
 }
 
 void VOrnDefaultUx::Log(std::string_view message) { engine::Log::Info(fmt::format("{}: {}", _prefix, message)); }

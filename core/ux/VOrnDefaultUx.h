@@ -1,6 +1,6 @@
 // VOrnDefaultUx: the default UX's core component on the persistent object
 // "VOrnDefaultUxCore" — it loads the default UX's settings asset, hangs the default windows
-// under itself and turns the back key (escape) into opening and closing the exit window.
+// under itself and turns the back key (escape) into opening the exit window.
 // Depends on VOrnDefaultUxSettings, VOrnDefaultUxInput and engine/core. Main thread only.
 #pragma once
 
@@ -20,9 +20,8 @@ class VOrnDefaultUx : public engine::Behaviour {
 
   // Start-up hook (before the first scene loads): creates the core object.
   static void SubsystemRegistration();
-  // The back key: with the exit window hidden, raises handleOpenWindowExit and shows it; with it
-  // shown, raises handleCloseWindow and hides it; nothing while no exit window exists (before
-  // the first lobby entry, or without the settings asset).
+  // The back key: raises handleOpenWindowExit, then shows the exit window; nothing while no
+  // exit window exists (before the first lobby entry, or without the settings asset).
   void ClickEscape();
   // The engine's informational / error line "VOrnDefaultUx: <message>".
   static void Log(std::string_view message);

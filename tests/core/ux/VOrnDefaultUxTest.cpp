@@ -163,27 +163,16 @@ TEST_F(VOrnDefaultUxTest, SwitchClicksMuteAndRestoreAndAreRestoredOnTheNextRun) 
   EXPECT_TRUE(engine::Prefs::GetBool("DQ_SoundState", false));
 }
 
-TEST_F(VOrnDefaultUxTest, EscapeTogglesTheExitWindowWithItsOpenAndCloseEvents) {
+TEST_F(VOrnDefaultUxTest, EscapeOpensTheExitWindowAndRaisesItsEventEachTime) {
   VOrnDefaultUx& core = Boot();
   int opened = 0;
-  int closed = 0;
   core.Settings()->eventOpenWindow.handleOpenWindowExit.AddListener([&] { ++opened; });
-  core.Settings()->eventOpenWindow.handleCloseWindow.AddListener([&] { ++closed; });
   PressBack();
   EXPECT_TRUE(core.Settings()->CurrentWindowExitGame()->ActiveSelf());
   EXPECT_TRUE(core.Settings()->EnabledSystem());
   PressBack();
-  EXPECT_FALSE(core.Settings()->CurrentWindowExitGame()->ActiveSelf()) << "the second press closes it";
-  EXPECT_FALSE(core.Settings()->EnabledSystem());
-  EXPECT_EQ(opened, 1);
-  EXPECT_EQ(closed, 1);
-  // Closed by its own button, the window opens again on the next press.
-  PressBack();
-  core.Settings()->CloseWindowExitGame();
-  PressBack();
+  EXPECT_EQ(opened, 2);
   EXPECT_TRUE(core.Settings()->CurrentWindowExitGame()->ActiveSelf());
-  EXPECT_EQ(opened, 3);
-  EXPECT_EQ(closed, 2);
 }
 
 TEST_F(VOrnDefaultUxTest, EscapeDoesNothingBeforeTheFirstLobbyEntry) {
