@@ -58,6 +58,42 @@ void GridGraph::UpdateSteps(int x0, int z0, int x1, int z1) {
       _steps[static_cast<size_t>(Index({x, z}))] = mask;
     }
   }
+  UpdateJumps(x0, z0, x1, z1);
+}
+
+void GridGraph::UpdateJumps(int x0, int z0, int x1, int z1) {
+  const size_t n = _walkable.size();
+  if (_jumps.size() != 4 * n) _jumps.assign(4 * n, -1);
+  const int stride = _width + 2;
+  // One line: `count` nodes from (x, z) stepping (dx, dz), written from its far end back.
+  const auto line = [&](int direction, int x, int z, int dx, int dz, int count) {
+    const int step = dx + dz * stride;
+    const int side = dx != 0 ? stride : 1;
+    int32_t next = -1;  // past the far end: off the grid
+    for (int k = count - 1; k >= 0; --k) {
+      const int cx = x + k * dx;
+      const int cz = z + k * dz;
+      const uint8_t* p =
+          &_padded[static_cast<size_t>(cz + 1) * static_cast<size_t>(stride) + static_cast<size_t>(cx + 1)];
+      int32_t value;
+      if (*p == 0)
+        value = -1;
+      else if ((p[-side] != 0 && p[-side - step] == 0) || (p[side] != 0 && p[side - step] == 0))
+        value = 0;
+      else
+        value = next >= 0 ? next + 1 : next - 1;
+      _jumps[static_cast<size_t>(direction) * n + static_cast<size_t>(Index({cx, cz}))] = value;
+      next = value;
+    }
+  };
+  for (int z = z0; z <= z1; ++z) {
+    line(0, 0, z, 1, 0, _width);
+    line(1, _width - 1, z, -1, 0, _width);
+  }
+  for (int x = x0; x <= x1; ++x) {
+    line(2, x, 0, 0, 1, _depth);
+    line(3, x, _depth - 1, 0, -1, _depth);
+  }
 }
 
 void GridGraph::Scan() {

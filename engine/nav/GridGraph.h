@@ -79,6 +79,14 @@ class GridGraph {
   // (x, z) is at (z + 1) * PaddedStride() + x + 1, so a scan along a line needs no bounds checks.
   [[nodiscard]] const uint8_t* PaddedWalkable() const { return _padded.data(); }
   [[nodiscard]] int PaddedStride() const { return _width + 2; }
+  // Straight lines out of a node, for searches that skip along them: for direction d (0: +X,
+  // 1: -X, 2: +Z, 3: -Z) and the node at the index, k >= 0 when the node k steps on (k = 0: this
+  // one) is the first where a shortest path walking that way may have to turn (a walkable node
+  // beside it whose node behind is blocked), or -1 - m when the m nodes from this one on are
+  // walkable with no such node and the next is blocked or off the grid.
+  [[nodiscard]] int32_t StraightJump(int direction, int index) const {
+    return _jumps[static_cast<size_t>(direction) * _walkable.size() + static_cast<size_t>(index)];
+  }
   // Grows with every change a search depends on (layout, centre, walkability), so a result
   // computed earlier can tell whether it is still current.
   [[nodiscard]] uint64_t Revision() const { return _revision; }
@@ -93,7 +101,10 @@ class GridGraph {
  private:
   void CheckNode(GridCoord node) const;
   // Recomputes the step masks of the nodes in [x0, x1] × [z0, z1] (clamped to the grid).
+  // ... and the straight jumps along the whole rows z0..z1 and columns x0..x1 (a change of one
+  // node changes the lines through it and beside it).
   void UpdateSteps(int x0, int z0, int x1, int z1);
+  void UpdateJumps(int x0, int z0, int x1, int z1);
 
   Vec3 _center{0.0f};
   int _width = 0;
@@ -105,6 +116,7 @@ class GridGraph {
   std::vector<uint8_t> _walkable;
   std::vector<uint8_t> _steps;
   std::vector<uint8_t> _padded;
+  std::vector<int32_t> _jumps;  // StraightJump, four planes of NodeCount()
   uint64_t _revision = 0;
 };
 

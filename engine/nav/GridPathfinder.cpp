@@ -38,10 +38,15 @@ void GridPathfinder::Prepare(const GridGraph& graph) {
     _nodes.resize(n, NodeState{0, -1, -1, 0, 0});
     _goalMark.resize(n, 0);
   }
+  if (_rowGoal.size() < static_cast<size_t>(graph.Depth())) _rowGoal.resize(static_cast<size_t>(graph.Depth()), 0);
+  if (_columnGoal.size() < static_cast<size_t>(graph.Width()))
+    _columnGoal.resize(static_cast<size_t>(graph.Width()), 0);
   if (++_stamp == 0) {
     // The stamp wrapped: old marks could look current, so clear them once.
     for (NodeState& node : _nodes) node.seen = node.closed = 0;
     std::fill(_goalMark.begin(), _goalMark.end(), 0);
+    std::fill(_rowGoal.begin(), _rowGoal.end(), 0);
+    std::fill(_columnGoal.begin(), _columnGoal.end(), 0);
     _stamp = 1;
   }
   _heap.clear();
@@ -119,6 +124,8 @@ bool GridPathfinder::Search(const GridGraph& graph, int origin, std::span<const 
     mark = _stamp;
     ++remaining;
     const GridCoord c = graph.Coord(goal);
+    _rowGoal[static_cast<size_t>(c.z)] = _stamp;
+    _columnGoal[static_cast<size_t>(c.x)] = _stamp;
     bx0 = std::min(bx0, c.x);
     bx1 = std::max(bx1, c.x);
     bz0 = std::min(bz0, c.z);
@@ -137,27 +144,31 @@ bool GridPathfinder::Search(const GridGraph& graph, int origin, std::span<const 
   // reaches as cheaply), or a wall (-1). Only those nodes enter the open list; the walk
   // between two of them is a straight or diagonal line, filled in when the path is read.
   // Straight walks read the padded grid, whose border stops them without bounds checks.
-  const auto jumpStraight = [&](const uint8_t* p, int node, int dx, int dz) {
-    const int step = dx + dz * stride;
+  const uint32_t* const rowGoal = _rowGoal.data();
+  const uint32_t* const columnGoal = _columnGoal.data();
+  // A straight walk looks its end up in the graph's line table, and reads the nodes on the
+  // way only when a goal lies on that row or column.
+  const auto jumpStraight = [&](int x, int z, int dx, int dz) {
+    if (*cell(x, z) == 0) return -1;
+    const int node = z * width + x;
+    const int32_t t = graph.StraightJump(dx > 0 ? 0 : dx < 0 ? 1 : dz > 0 ? 2 : 3, node);
     const int nodeStep = dx + dz * width;
-    const int side = dx != 0 ? stride : 1;
-    for (;; p += step, node += nodeStep) {
-      if (*p == 0) return -1;
-      if (goalMark[node] == stamp) return node;
-      if ((p[-side] != 0 && p[-side - step] == 0) || (p[side] != 0 && p[side - step] == 0)) return node;
+    if (dx != 0 ? rowGoal[z] == stamp : columnGoal[x] == stamp) {
+      const int last = t >= 0 ? t : -2 - t;
+      for (int k = 0, m = node; k <= last; ++k, m += nodeStep)
+        if (goalMark[m] == stamp) return m;
     }
+    return t >= 0 ? node + t * nodeStep : -1;
   };
   const auto jump = [&](int x, int z, int dx, int dz) {
+    if (dx == 0 || dz == 0) return jumpStraight(x, z, dx, dz);
     const uint8_t* p = cell(x, z);
-    int node = z * width + x;
-    if (dx == 0 || dz == 0) return jumpStraight(p, node, dx, dz);
     const int alongZ = dz * stride;
-    const int nodeAlongZ = dz * width;
-    for (;; p += dx + alongZ, node += dx + nodeAlongZ) {
+    for (;; p += dx + alongZ, x += dx, z += dz) {
       if (*p == 0) return -1;
+      const int node = z * width + x;
       if (goalMark[node] == stamp) return node;
-      if (jumpStraight(p + dx, node + dx, dx, 0) != -1 || jumpStraight(p + alongZ, node + nodeAlongZ, 0, dz) != -1)
-        return node;
+      if (jumpStraight(x + dx, z, dx, 0) != -1 || jumpStraight(x, z + dz, 0, dz) != -1) return node;
       // A diagonal step never cuts a corner.
       if (p[dx] == 0 || p[alongZ] == 0) return -1;
     }

@@ -1,12 +1,12 @@
 // GridPathfinder: A* over a GridGraph's 8-neighbourhood with the octile heuristic; diagonal
 // steps never cut a corner past a blocked node. Only jump points (goals, and nodes where a
-// shortest path may have to turn) enter the open list; the lines between them are walked over
-// the graph's padded walkability and filled in node by node, so paths are still one point per
-// node and still shortest. Keeps flat scratch arrays between searches (marks reset by a search
-// counter, an index heap with decrease-key), so a search allocates nothing once they have
-// grown to the graph: one instance per thread. Depends on GridGraph, Path. Deterministic:
-// equal inputs give equal paths (costs are exact fixed-point sums; open ties go to the lower
-// estimate, then to the lower node index).
+// shortest path may have to turn) enter the open list; straight lines are skipped with the
+// graph's line table and diagonals walked over its padded walkability, and the lines between
+// jump points are filled in node by node, so paths are still one point per node and shortest. Keeps flat scratch arrays
+// between searches (marks reset by a search counter, an index heap with decrease-key), so a search allocates nothing
+// once they have grown to the graph: one instance per thread. Depends on GridGraph, Path. Deterministic: equal inputs
+// give equal paths (costs are exact fixed-point sums; open ties go to the lower estimate, then to the lower node
+// index).
 #pragma once
 
 #include <cstdint>
@@ -63,9 +63,11 @@ class GridPathfinder {
   static void Fail(GridCoord from, GridCoord to, int expanded, Path& path);
 
   std::vector<NodeState> _nodes;
-  std::vector<uint32_t> _goalMark;  // search stamp of nodes that are goals of the search
-  std::vector<OpenKey> _heap;       // open nodes, a binary min-heap
-  std::vector<int> _goals;          // scratch for FindPathsTo
+  std::vector<uint32_t> _goalMark;    // search stamp of nodes that are goals of the search
+  std::vector<uint32_t> _rowGoal;     // search stamp of rows (z) holding a goal
+  std::vector<uint32_t> _columnGoal;  // search stamp of columns (x) holding a goal
+  std::vector<OpenKey> _heap;         // open nodes, a binary min-heap
+  std::vector<int> _goals;            // scratch for FindPathsTo
   uint32_t _stamp = 0;
   int _expanded = 0;
 };
