@@ -2,7 +2,8 @@
 // on the whole worker pool, as the same job on one worker, as the same step through transform
 // accesses on one thread without a job, and as a loop over a packed vector of positions doing
 // the same arithmetic (the memory-bound limit). Prints the ratios measured in this run.
-// Depends on engine/jobs. Main thread (the job runs on oneTBB workers).
+// Depends on engine/jobs. Main thread (the pool's job runs on oneTBB workers; a job below the
+// inline size, or with the pool held to one thread, runs on the calling thread).
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <tbb/global_control.h>
