@@ -14,10 +14,9 @@ namespace {
 constexpr float kHullMargin = 0.01f;
 }  // namespace
 
-btTransform ShapeWorldPose(const Collider& c) {
-  const Transform& t = c.transform();
-  return ToBt(t.TransformPoint(c.Shape().center), t.Rotation());
-}
+btTransform ShapeWorldPose(const Collider& c) { return ToBt(ShapeWorldPosition(c), c.transform().Rotation()); }
+
+glm::vec3 ShapeWorldPosition(const Collider& c) { return c.transform().TransformPoint(c.Shape().center); }
 
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& scale) {
   const ColliderShape s = c.Shape();

@@ -1,10 +1,12 @@
 // The Bullet world behind PhysicsWorld: registration of records, the transform sync before
-// each step or query, the step itself and the write-back of dynamic bodies. Contacts live in
-// SimulationContacts.cpp, joints in SimulationJoints.cpp. Main thread only.
+// each step or query (only what moved is handed to Bullet and re-boxed), the step itself and the
+// write-back of dynamic bodies. Contacts live in SimulationContacts.cpp, joints in
+// SimulationJoints.cpp. Main thread only.
 #include "engine/physics/Simulation.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <glm/common.hpp>
 
@@ -59,17 +61,62 @@ void EraseRecord(std::vector<std::unique_ptr<T>>& records, const Owner* owner, O
 
 }  // namespace
 
+// Bullet would recompute the bounding box of every awake object at every step, and kinematic
+// bodies and standalone colliders never sleep: a crowd standing still would be re-boxed (and
+// looked up in the broadphase) at every step. Here only what the sync queued, because it saw it
+// move or change, and the awake dynamic bodies, which the solver moves, are re-boxed; every other
+// box is still the one it was given when it last moved.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void updateAabbs() override {
+    for (btCollisionObject* object : _queued) {
+      Info(*object).aabbQueued = false;
+      updateSingleAabb(object);
+    }
+    _queued.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!body->isKinematicObject() && body->isActive()) updateSingleAabb(body);
+    }
+  }
+
+  // Re-boxes the object at the next update, once however often it is queued.
+  void Queue(btCollisionObject& object) {
+    ObjectInfo& info = Info(object);
+    if (info.aabbQueued) return;
+    info.aabbQueued = true;
+    _queued.push_back(&object);
+  }
+
+  // Takes the object off the queue; called before it leaves the world.
+  void Forget(btCollisionObject& object) {
+    ObjectInfo& info = Info(object);
+    if (!info.aabbQueued) return;
+    info.aabbQueued = false;
+    std::erase(_queued, &object);
+  }
+
+ private:
+  static ObjectInfo& Info(btCollisionObject& object) { return *static_cast<ObjectInfo*>(object.getUserPointer()); }
+
+  std::vector<btCollisionObject*> _queued;
+};
+
 Simulation::Simulation()
     : _config(std::make_unique<btDefaultCollisionConfiguration>()),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       _filter(std::make_unique<PairFilter>()),
-      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _config.get())) {
+      _world(std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get())) {
   _world->setGravity(ToBt(gravity));
   _world->getPairCache()->setOverlapFilterCallback(_filter.get());
   layerMasks.fill(kAllLayers);
+  // New pairs are looked for once per step, tree against tree, instead of one tree query for
+  // every box that moved: a crowd walking moves thousands of boxes a step.
+  _broadphase->m_deferedcollide = true;
 }
 
 Simulation::~Simulation() {
@@ -88,6 +135,16 @@ Simulation::~Simulation() {
   _joints.clear();
   _colliders.clear();
   _bodies.clear();
+}
+
+btDiscreteDynamicsWorld& Simulation::World() { return *_world; }
+
+void Simulation::RemoveObject(btCollisionObject& object) {
+  _world->Forget(object);
+  if (auto* body = btRigidBody::upcast(&object))
+    _world->removeRigidBody(body);
+  else
+    _world->removeCollisionObject(&object);
 }
 
 void Simulation::SetGravity(const glm::vec3& value) {
@@ -128,6 +185,8 @@ void Simulation::AddBody(Rigidbody& rb) {
   record->body = std::make_unique<btRigidBody>(info);
   record->body->setUserPointer(&record->info);
   rb._record = record.get();
+  record->owner = &rb.transform();
+  _bodyChanges.push_back(record->owner);
   record->body->setLinearVelocity(ToBt(rb._velocity));
   record->body->setAngularVelocity(ToBt(rb._angularVelocity));
   // Colliders of this object and its children re-attach to the body at the next sync.
@@ -147,6 +206,7 @@ void Simulation::RemoveBody(Rigidbody& rb) {
     if (jr->b == br) jr->b = nullptr;
   }
   rb._record = nullptr;
+  _bodyChanges.push_back(br->owner);
   EraseRecord(_bodies, &rb, &BodyRecord::rigidbody);
 }
 
@@ -196,7 +256,9 @@ void Simulation::PlaceCollider(ColliderRecord& cr, BodyRecord* attached) {
   cr.object->setCollisionFlags(flags);
   cr.object->setFriction(0.6f);
   cr.object->forceActivationState(DISABLE_DEACTIVATION);
-  cr.object->setWorldTransform(ShapeWorldPose(c));
+  cr.posedAt = ShapeWorldPosition(c);
+  cr.posedRotation = c.transform().Rotation();
+  cr.object->setWorldTransform(ToBt(cr.posedAt, cr.posedRotation));
   const int layer = c.gameObject().Layer();
   _world->addCollisionObject(cr.object.get(), static_cast<int>(LayerBit(layer)),
                              static_cast<int>(layerMasks[static_cast<size_t>(layer)]));
@@ -217,7 +279,7 @@ void Simulation::UnplaceCollider(ColliderRecord& cr) {
     cr.part = nullptr;
   }
   if (cr.object) {
-    _world->removeCollisionObject(cr.object.get());
+    RemoveObject(*cr.object);
     cr.object.reset();
   }
   cr.attached = nullptr;
@@ -232,10 +294,12 @@ void Simulation::RebuildCompound(BodyRecord& br) {
   const btTransform toBody = ToBt(t.Position(), t.Rotation()).inverse();
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(br.parts.size()));
   br.children.clear();
+  br.foreignParts = false;
   for (ColliderRecord* cr : br.parts) {
     if (!cr->shape) continue;
     compound->addChildShape(toBody * ShapeWorldPose(*cr->collider), cr->shape.get());
     br.children.push_back(cr);
+    br.foreignParts = br.foreignParts || &cr->collider->transform() != &t;
   }
   br.body->setCollisionShape(br.children.empty() ? static_cast<btCollisionShape*>(&_standIn) : compound.get());
   br.compound = std::move(compound);
@@ -306,7 +370,7 @@ void Simulation::AddBodyToWorld(BodyRecord& br) {
 
 void Simulation::RemoveBodyFromWorld(BodyRecord& br) {
   DropConstraintsOf(&br);
-  _world->removeRigidBody(br.body.get());
+  RemoveObject(*br.body);
   br.inWorld = false;
 }
 
@@ -316,41 +380,40 @@ void Simulation::SyncBody(BodyRecord& br, float dt) {
   Transform& t = rb.transform();
   if (rb._hasMovePosition) t.SetPosition(rb._movePosition);
   if (rb._hasMoveRotation) t.SetRotation(rb._moveRotation);
-  const bool moved = rb._hasMovePosition || rb._hasMoveRotation;
+  const bool moveAsked = rb._hasMovePosition || rb._hasMoveRotation;
   rb._hasMovePosition = rb._hasMoveRotation = false;
 
   const glm::vec3 p = t.Position();
   const glm::quat q = t.Rotation();
+  const bool moved = p != br.seenPosition || q != br.seenRotation;
   if (rb._isKinematic) {
-    // Bullet derives the kinematic velocity from the previous pose, so pushes come out right.
-    b.setWorldTransform(ToBt(p, q));
-  } else if (moved || p != br.seenPosition || q != br.seenRotation) {
+    // Bullet derives the kinematic velocity from the previous pose, so pushes come out right; a
+    // body that stays put keeps its pose and, with it, a velocity of zero. A body without solid
+    // parts pairs with nothing and needs no box.
+    if (moved) {
+      b.setWorldTransform(ToBt(p, q));
+      if (br.info.solid) _world->Queue(b);
+    }
+  } else if (moveAsked || moved) {
     const btTransform pose = ToBt(p, q);
     b.setWorldTransform(pose);
     b.setInterpolationWorldTransform(pose);
     b.activate(true);
+    _world->Queue(b);
   }
   br.seenPosition = p;
   br.seenRotation = q;
 
-  // Colliders on child objects may have moved relative to the body.
-  if (!br.children.empty()) {
-    const btTransform toBody = ToBt(p, q).inverse();
-    bool changed = false;
-    for (size_t i = 0; i < br.children.size(); ++i) {
-      const btTransform local = toBody * ShapeWorldPose(*br.children[i]->collider);
-      const btTransform& current = br.compound->getChildTransform(static_cast<int>(i));
-      if ((local.getOrigin() - current.getOrigin()).length2() > 1e-12f ||
-          std::abs(std::abs(local.getRotation().dot(current.getRotation())) - 1.0f) > 1e-7f) {
-        br.compound->updateChildTransform(static_cast<int>(i), local, false);
-        changed = true;
-      }
-    }
-    if (changed) br.compound->recalculateLocalAabb();
-  }
+  // Parts on the body's own object keep their place in it; parts on child objects may move.
+  if (br.foreignParts) SyncParts(br, p, q);
 
   SyncFilter(b, rb.gameObject().Layer(), br.info.solid);
-  b.setDamping(DragToDamping(rb._drag, dt), DragToDamping(rb._angularDrag, dt));
+  if (rb._drag != br.dampedDrag || rb._angularDrag != br.dampedAngularDrag || dt != br.dampedStep) {
+    b.setDamping(DragToDamping(rb._drag, dt), DragToDamping(rb._angularDrag, dt));
+    br.dampedDrag = rb._drag;
+    br.dampedAngularDrag = rb._angularDrag;
+    br.dampedStep = dt;
+  }
 
   if (!rb._isKinematic) {
     const bool push = rb._pendingForce != glm::vec3(0) || rb._pendingDeltaV != glm::vec3(0) ||
@@ -366,9 +429,37 @@ void Simulation::SyncBody(BodyRecord& br, float dt) {
   rb._pendingForce = rb._pendingDeltaV = rb._pendingTorque = rb._pendingDeltaW = glm::vec3(0);
 }
 
+void Simulation::SyncParts(BodyRecord& br, const glm::vec3& p, const glm::quat& q) {
+  const Transform& own = br.rigidbody->transform();
+  const btTransform toBody = ToBt(p, q).inverse();
+  bool changed = false;
+  for (size_t i = 0; i < br.children.size(); ++i) {
+    const Collider& part = *br.children[i]->collider;
+    if (&part.transform() == &own) continue;
+    const btTransform local = toBody * ShapeWorldPose(part);
+    const btTransform& current = br.compound->getChildTransform(static_cast<int>(i));
+    if ((local.getOrigin() - current.getOrigin()).length2() > 1e-12f ||
+        std::abs(std::abs(local.getRotation().dot(current.getRotation())) - 1.0f) > 1e-7f) {
+      br.compound->updateChildTransform(static_cast<int>(i), local, false);
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  br.compound->recalculateLocalAabb();
+  if (br.inWorld) _world->Queue(*br.body);
+}
+
 void Simulation::SyncStandalone(ColliderRecord& cr) {
-  cr.object->setWorldTransform(ShapeWorldPose(*cr.collider));
-  SyncFilter(*cr.object, cr.collider->gameObject().Layer(), true);
+  const Collider& c = *cr.collider;
+  const glm::vec3 p = ShapeWorldPosition(c);
+  const glm::quat q = c.transform().Rotation();
+  if (p != cr.posedAt || q != cr.posedRotation) {
+    cr.posedAt = p;
+    cr.posedRotation = q;
+    cr.object->setWorldTransform(ToBt(p, q));
+    _world->Queue(*cr.object);
+  }
+  SyncFilter(*cr.object, c.gameObject().Layer(), true);
 }
 
 void Simulation::SyncFilter(btCollisionObject& object, int layer, bool solid) {
@@ -383,21 +474,55 @@ void Simulation::SyncFilter(btCollisionObject& object, int layer, bool solid) {
   _world->refreshBroadphaseProxy(&object);
 }
 
+// ---- placement of colliders ----
+
+bool Simulation::PlacementHolds(ColliderRecord& cr, glm::vec3& scale) const {
+  // One walk up the parents: it checks them against the remembered ones and multiplies the
+  // lossy scale on the way, in the order Transform::LossyScale does.
+  const Transform& t = cr.collider->transform();
+  glm::vec3 s = t.LocalScale();
+  bool holds = cr.placed && !BodyChangedOn(&t);
+  size_t depth = 0;
+  for (const Transform* parent = t.Parent(); parent != nullptr; parent = parent->Parent(), ++depth) {
+    holds = holds && depth < cr.parents.size() && cr.parents[depth] == parent && !BodyChangedOn(parent);
+    s *= parent->LocalScale();
+  }
+  scale = glm::abs(s);
+  return holds && depth == cr.parents.size();
+}
+
+bool Simulation::BodyChangedOn(const Transform* t) const {
+  // Sorted by the placement pass.
+  return !_bodyChanges.empty() && std::binary_search(_bodyChanges.begin(), _bodyChanges.end(), t, std::less<>());
+}
+
+void Simulation::RememberPlacement(ColliderRecord& cr) {
+  cr.parents.clear();
+  for (const Transform* parent = cr.collider->transform().Parent(); parent != nullptr; parent = parent->Parent())
+    cr.parents.push_back(parent);
+}
+
 // ---- sync, step, write-back ----
 
 void Simulation::Sync() {
   const float dt = Time::FixedDeltaTime();
+  std::sort(_bodyChanges.begin(), _bodyChanges.end(), std::less<>());
   for (auto& record : _colliders) {
     ColliderRecord& cr = *record;
     Collider& c = *cr.collider;
-    BodyRecord* attached = FindBodyRecord(c);
-    const glm::vec3 scale = glm::abs(c.transform().LossyScale());
+    // The nearest registered body can only change with the parents or the registrations.
+    glm::vec3 scale;
+    const bool sameParents = PlacementHolds(cr, scale);
     const bool shapeStale = cr.shapeVersion != c.ShapeVersion() || !SameScale(scale, cr.builtScale);
+    if (sameParents && !shapeStale && c.IsTrigger() == cr.trigger) continue;
+    BodyRecord* attached = FindBodyRecord(c);
+    RememberPlacement(cr);
     if (cr.placed && !shapeStale && attached == cr.attached && c.IsTrigger() == cr.trigger) continue;
     UnplaceCollider(cr);
     if (shapeStale) BuildShape(cr, scale);
     PlaceCollider(cr, attached);
   }
+  _bodyChanges.clear();
   for (auto& br : _bodies) {
     if (br->partsDirty || !br->inWorld) RebuildCompound(*br);
     SyncBody(*br, dt);
@@ -422,7 +547,14 @@ void Simulation::Step(float dt) {
 
 void Simulation::WriteBack() {
   for (auto& br : _bodies) {
-    if (!br->inWorld || br->rigidbody->_isKinematic || !br->body->isActive()) continue;
+    if (!br->inWorld || br->rigidbody->_isKinematic) continue;
+    if (!br->body->isActive()) {
+      // Fell asleep in this step: its box is still the one from before the step's move.
+      if (br->wasAwake) _world->Queue(*br->body);
+      br->wasAwake = false;
+      continue;
+    }
+    br->wasAwake = true;
     Transform& t = br->rigidbody->transform();
     const btTransform& pose = br->body->getWorldTransform();
     t.SetPosition(ToGlm(pose.getOrigin()));

@@ -1,6 +1,7 @@
 // Simulation: the Bullet side of PhysicsWorld — the dynamics world, one record per enabled
-// collider, rigidbody and joint, the transform sync, contact tracking and queries. Internal to
-// engine/physics (game code uses PhysicsWorld and Physics). Main thread only.
+// collider, rigidbody and joint, the transform sync (which hands Bullet only what moved),
+// contact tracking and queries. Internal to engine/physics (game code uses PhysicsWorld and
+// Physics). Main thread only.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -19,6 +20,7 @@
 
 namespace engine {
 class Collider;
+class Transform;
 class Rigidbody;
 class CharacterJoint;
 class GameObject;
@@ -37,7 +39,8 @@ struct ObjectInfo {
   const void* rigidbodyKey = nullptr;  // the rigidbody the object belongs to, if any
   bool trigger = false;
   bool dynamic = false;
-  bool solid = true;  // false for a rigidbody with no solid collider (a stand-in shape)
+  bool solid = true;        // false for a rigidbody with no solid collider (a stand-in shape)
+  bool aabbQueued = false;  // waits in the world's list of objects to re-box
 };
 
 // A collider's Bullet side. Non-trigger colliders of a rigidbody are children of that body's
@@ -53,20 +56,34 @@ struct ColliderRecord {
   bool trigger = false;
   std::unique_ptr<btCollisionObject> object;  // when standalone
   ObjectInfo info;
+  // The parents of the collider's transform (nearest first) when its placement was decided.
+  // While they stay and no body registers or leaves on them or on the collider's own object,
+  // the attached body is unchanged.
+  std::vector<const Transform*> parents;
+  // The pose last given to `object`.
+  glm::vec3 posedAt{0, 0, 0};
+  glm::quat posedRotation{1, 0, 0, 0};
 };
 
 // A rigidbody's Bullet side: a body whose compound shape holds its solid colliders.
 struct BodyRecord {
   Rigidbody* rigidbody = nullptr;
+  const Transform* owner = nullptr;  // the rigidbody's transform, only ever compared
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderRecord*> parts;
   std::vector<ColliderRecord*> children;  // parts with geometry, by compound child index
   bool partsDirty = true;
   bool inWorld = false;
-  // The transform's pose as last seen by the simulation (to notice teleports).
+  // Some part sits on another object than the body's, so it may move relative to the body.
+  bool foreignParts = false;
+  // Awake after the last step: a dynamic body that fell asleep in a step is re-boxed once more.
+  bool wasAwake = false;
+  // The transform's pose as last seen by the simulation (to notice moves and teleports).
   glm::vec3 seenPosition{0, 0, 0};
   glm::quat seenRotation{1, 0, 0, 0};
+  // The drags and step the Bullet damping was last computed for.
+  float dampedDrag = -1, dampedAngularDrag = -1, dampedStep = -1;
   ObjectInfo info;
 };
 
@@ -97,6 +114,8 @@ struct PendingHook {
   TouchingPair pair;
 };
 
+class DynamicsWorld;
+
 class Simulation {
  public:
   Simulation();
@@ -123,7 +142,7 @@ class Simulation {
   std::array<uint32_t, 32> layerMasks{};
   int suppressSync = 0;
 
-  btDiscreteDynamicsWorld& World() { return *_world; }
+  btDiscreteDynamicsWorld& World();
   [[nodiscard]] const std::vector<std::unique_ptr<ColliderRecord>>& Colliders() const { return _colliders; }
   // The collider behind a Bullet object and a compound child index.
   static ColliderRecord* Resolve(const btCollisionObject* object, int childIndex);
@@ -139,7 +158,12 @@ class Simulation {
   void AddBodyToWorld(BodyRecord& br);
   void RemoveBodyFromWorld(BodyRecord& br);
   void SyncBody(BodyRecord& br, float dt);
+  void SyncParts(BodyRecord& br, const glm::vec3& p, const glm::quat& q);
   void SyncStandalone(ColliderRecord& cr);
+  [[nodiscard]] bool PlacementHolds(ColliderRecord& cr, glm::vec3& scale) const;
+  [[nodiscard]] bool BodyChangedOn(const Transform* t) const;
+  void RememberPlacement(ColliderRecord& cr);
+  void RemoveObject(btCollisionObject& object);
   void SyncFilter(btCollisionObject& object, int layer, bool solid);
   void SyncJoint(JointRecord& jr);
   void DropConstraint(JointRecord& jr);
@@ -153,8 +177,11 @@ class Simulation {
   std::unique_ptr<btDbvtBroadphase> _broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
   std::unique_ptr<btOverlapFilterCallback> _filter;
-  std::unique_ptr<btDiscreteDynamicsWorld> _world;
+  std::unique_ptr<DynamicsWorld> _world;
   btSphereShape _standIn{0.05f};
+  // Transforms whose object had a rigidbody register or leave since the last placement pass:
+  // colliders on them or below them look their body up again. Never dereferenced.
+  std::vector<const Transform*> _bodyChanges;
 
   std::vector<std::unique_ptr<ColliderRecord>> _colliders;
   std::vector<std::unique_ptr<BodyRecord>> _bodies;
@@ -177,6 +204,8 @@ btVector3 RigidbodyAngularFactor(const Rigidbody& rb);
 
 // World pose of a collider's shape: its object's rotation, positioned at the scaled centre.
 btTransform ShapeWorldPose(const Collider& c);
+// Where that pose is positioned.
+glm::vec3 ShapeWorldPosition(const Collider& c);
 // Bullet shape for a collider's geometry at an absolute scale.
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& scale);
 

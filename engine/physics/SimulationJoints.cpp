@@ -22,7 +22,7 @@ btMatrix3x3 BasisAlong(const btVector3& axis) {
 
 void Simulation::DropConstraint(JointRecord& jr) {
   if (jr.constraint) {
-    _world->removeConstraint(jr.constraint.get());
+    World().removeConstraint(jr.constraint.get());
     jr.constraint.reset();
   }
   jr.a = jr.b = nullptr;
@@ -35,6 +35,12 @@ void Simulation::DropConstraintsOf(const BodyRecord* br) {
 
 void Simulation::SyncJoint(JointRecord& jr) {
   CharacterJoint& j = *jr.joint;
+  // A built constraint is dropped as soon as either of its bodies leaves the world, so it still
+  // stands while its settings and its connected body are the ones it was built with.
+  if (jr.constraint && jr.version == j._version) {
+    Rigidbody* connected = j._connectedBody.Get();
+    if ((connected != nullptr ? connected->_record : nullptr) == jr.b) return;
+  }
   Rigidbody* own = j.GetComponent<Rigidbody>();
   BodyRecord* a = own != nullptr ? own->_record : nullptr;
   const bool wantsBody = j._connectedBody.Raw() != nullptr;
@@ -79,7 +85,7 @@ void Simulation::SyncJoint(JointRecord& jr) {
   } else {
     constraint = std::make_unique<btPoint2PointConstraint>(*a->body, frameA.getOrigin());
   }
-  _world->addConstraint(constraint.get(), true);
+  World().addConstraint(constraint.get(), true);
   jr.constraint = std::move(constraint);
   jr.a = a;
   jr.b = b;
