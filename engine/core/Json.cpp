@@ -61,7 +61,7 @@ std::string Index(const std::string& path, size_t index) { return fmt::format("{
 nlohmann::json Parse(std::string_view text, std::string_view what) {
   try {
     return nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // syntax errors, and numbers beyond a double (out_of_range)
     throw JsonError(fmt::format("malformed JSON for {}: {}", what, e.what()));
   }
 }

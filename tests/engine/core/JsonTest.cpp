@@ -164,6 +164,7 @@ TEST(JsonTest, RejectsBadInputWithAMessageNamingTheMemberAndType) {
       {R"({"Level":4294967296})", {"TurretSaveData", "\"Level\"", "range"}},
       {R"([1,2])", {"TurretSaveData", "object"}},
       {R"({"Level":1,)", {"malformed", "TurretSaveData"}},
+      {R"({"Level":1e999})", {"malformed", "TurretSaveData", "1e999"}},
       {"", {"malformed"}},
   };
   for (const Case& c : cases) {
