@@ -40,6 +40,8 @@ void DestroyedProps::CollisionDecal(DestroyedPropsDecal& decal) {
   if (static_cast<int>(_decals.size()) <= kBurstCount) Explosion();
 }
 
+void DestroyedProps::AddDecal(DestroyedPropsDecal& decal) { _decals.emplace_back(&decal); }
+
 void DestroyedProps::Explosion() {
   // Taken out first, so a break raised from a death listener finds nothing left to push.
   std::vector<engine::Ref<DestroyedPropsDecal>> burst;

@@ -31,8 +31,9 @@ class DestroyedProps : public engine::Behaviour {
   void AutoSearchDecal();
 
   // --- designer data (template builders and tests) ---
-  // Appends an attached piece.
-  void AddDecal(DestroyedPropsDecal& decal) { _decals.emplace_back(&decal); }
+  // Appends an attached piece. Defined where the piece type is complete: clang checks the
+  // handle's constraints on it here already.
+  void AddDecal(DestroyedPropsDecal& decal);
   // The break radius, measured between the pieces' local positions.
   void SetRadiusExplosion(float radius) { _radiusExplosion = radius; }
   [[nodiscard]] float RadiusExplosion() const { return _radiusExplosion; }
