@@ -1,9 +1,10 @@
 // Load test of the level's game logic at its peak: 200 zombies walking, 500 bullets flying and
 // 300 coins jumping while the longest train (six cars, a turret at its top level on each of its
-// twelve points) fights and the zombie spawner tries to top the crowd up. One frame of the update
-// walk (every registered game object — turrets and the five movement jobs included — and the
-// spawner's step) per object, with the jobs on the whole worker pool and on one worker, and the
-// whole World::Step of the same load (physics, rendering and the rest of the frame) against it.
+// twelve points) fights and the zombie spawner tries to top the crowd up. The level is the real
+// one, driven by its game flow from the lobby into a ride. One frame of the update walk (every
+// registered game object — turrets and the five movement jobs included — and the spawner's step)
+// per object, with the jobs on the whole worker pool and on one worker, and the whole World::Step
+// of the same load (physics, rendering and the rest of the frame) against it.
 // Main thread (the jobs run on oneTBB workers).
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -16,8 +17,8 @@
 
 #include "bench/RatioReporter.h"
 #include "content/Content.h"
+#include "content/level/GameFlowContent.h"
 #include "content/level/LevelWorld.h"
-#include "content/level/RideDirector.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Prefs.h"
@@ -26,6 +27,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/EnemyManager.h"
@@ -34,6 +36,7 @@
 #include "game/combat/Turret.h"
 #include "game/economy/MoneyObject.h"
 #include "game/economy/PoolMoneyObject.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/GameSetting.h"
 #include "game/flow/JobSystem.h"
 #include "game/flow/MonoCache.h"
@@ -72,17 +75,21 @@ class LoadedLevel {
     engine::Prefs::SetInt("JV_LevelTrain", kBoughtCars);
     engine::Prefs::SetString("JV_TurretsData", TurretsOnEveryPoint());
     content::RegisterContent();
-    engine::SceneRegistry::Register("BenchLevel", "Scenes/", [this](engine::Scene) {
-      _level = content::BuildLevelWorld();
-      _director = engine::Ref<content::RideDirector>(&content::AddRideDirector(_level));
-    });
+    engine::SceneRegistry::Register("BenchLevel", "Scenes/",
+                                    [this](engine::Scene) { _level = content::BuildLevelWorld(); });
     // Coins that never land and bullets that never expire keep the load constant.
     auto setting = engine::Resources::Load<game::GameSetting>("GameSetting");
     engine::FromJsonInto(nlohmann::json::parse(R"({"speedJumpMoney": 0, "delaySpawnStartLevel": 1000})"), *setting);
     engine::SceneManager::LoadScene("BenchLevel");
+    // The flow's first lobby loads a location, which needs the finished scene's pathfinding.
+    _manager = engine::Ref<game::GameManager>(&content::StartGameFlow(_level));
     _world->Step(2);
-    if (_director->Train() == nullptr) _director->StartRide();  // reports why the ride did not start
-    game::TrainController* train = _director->Train();
+    // The start button's press: the ride begins with the train built from the saves.
+    _manager->StartGame();
+    if (_manager->CurrentState() != game::GameState::Game)
+      throw std::runtime_error("bench_game: the game flow did not start the ride from its lobby");
+    game::TrainController* train = _manager->CurrentPlayer();
+    if (train == nullptr) throw std::runtime_error("bench_game: the ride started without a train");
     train->SetState(game::TrainState::Idle);
     if (train->CountRailCar() != 2 + kBoughtCars)
       throw std::runtime_error(fmt::format("bench_game: the train has {} cars", train->CountRailCar()));
@@ -102,10 +109,12 @@ class LoadedLevel {
     }
     // Stand-up clips end and the paths arrive.
     _world->Step(90);
-    for (int i = 0; i < kBullets; ++i) {
-      _director->Fire(centre + glm::vec3(0.0f, 1.6f, 0.0f), glm::normalize(engine::Random::InsideUnitSphere()) * 0.1f,
-                      i % 8 == 0);
-    }
+    // Shots of the bench's own pools, at the scene root as the turrets' are.
+    game::PoolGameObject bullets(engine::TemplateRef("Bullet"), nullptr, 0);
+    game::PoolGameObject rockets(engine::TemplateRef("Rocket"), nullptr, 0);
+    for (int i = 0; i < kBullets; ++i)
+      Fire(i % 8 == 0 ? rockets : bullets, centre + glm::vec3(0.0f, 1.6f, 0.0f),
+           glm::normalize(engine::Random::InsideUnitSphere()) * 0.1f);
     for (game::MonoCache* object : game::MonoCache::AllUpdate()) {
       if (auto* bullet = dynamic_cast<game::Bullet*>(object)) bullet->timeLife = 1e9f;
     }
@@ -150,6 +159,16 @@ class LoadedLevel {
   }
 
  private:
+  // A shot from `pool` fired from `from` along `direction`.
+  static void Fire(game::PoolGameObject& pool, const glm::vec3& from, const glm::vec3& direction) {
+    engine::GameObject& object = pool.GetFreeObject();
+    object.transform().SetPosition(from);
+    object.transform().SetRotation(engine::LookRotation(direction));
+    auto* bullet = object.GetComponent<game::Bullet>();
+    if (bullet == nullptr) throw std::logic_error("bench_game: a shot template has no Bullet on its root");
+    bullet->Shot(direction);
+  }
+
   // Saves of the run go to a folder of their own, removed afterwards.
   struct Folder {
     Folder() { std::filesystem::create_directories(path); }
@@ -163,7 +182,7 @@ class LoadedLevel {
   } _saves;
   std::unique_ptr<engine::World> _world;
   content::LevelWorld _level;
-  engine::Ref<content::RideDirector> _director;
+  engine::Ref<game::GameManager> _manager;
 };
 
 enum class Measured { UpdateWalk, JobsOnly, FullStep };
