@@ -216,6 +216,31 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
          "Seed of the random source, a whole number from 0 to 4294967295; 0 is a seed like any other "
          "(default: one from the clock); with --max-speed the same seed repeats a run")
       ->type_name("S");
+  cli.add_flag("--autoplay", out.autoplay,
+               "A scripted player plays: in the lobby it follows the tutorial's hand or buys the cheapest card "
+               "it can pay for, then starts the ride, and continues after each completed level (for demos, tests "
+               "and benchmarks)");
+  cli.add_option_function<std::string>(
+         "--levels",
+         [&out](const std::string& text) {
+           out.levels = ReadWholeNumber<int>("--levels", text, 1, std::numeric_limits<int>::max(),
+                                             "a whole number of levels, 1 or more");
+         },
+         "Stop with exit code 0 once N levels are completed and continued, a whole number, 1 or more")
+      ->type_name("N");
+  cli.add_option_function<std::string>(
+         "--window-size",
+         [&out](const std::string& text) {
+           const auto x = text.find_first_of("xX");
+           constexpr std::string_view takes = "a size WxH in pixels, each from 200 to 8192, like 1280x720";
+           if (x == std::string::npos)
+             throw CLI::ValidationError(fmt::format("--window-size takes {}, not '{}'", takes, text));
+           out.windowWidth = ReadWholeNumber<int>("--window-size", text.substr(0, x), 200, 8192, takes);
+           out.windowHeight = ReadWholeNumber<int>("--window-size", text.substr(x + 1), 200, 8192, takes);
+         },
+         "Size of the window in pixels, SIZE as WxH, each from 200 to 8192 (default 1280x720; 720x1280 stands the "
+         "window upright like a phone); headless, the size of the screenshot")
+      ->type_name("SIZE");
   cli.add_option("--data-dir", out.dataDir, "Folder of saved data (default: $XDG_DATA_HOME/railwarden)")
       ->type_name("DIR");
   cli.add_option_function<std::string>(

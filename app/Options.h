@@ -17,10 +17,14 @@ struct Options {
   std::string stateDir;          // log file; $XDG_STATE_HOME/railwarden, empty when there is none
   std::string assetsDir;         // shipped assets
   std::string logLevel = "info";
-  std::string screenshot;    // PNG of the last frame, when set
-  std::string scene;         // registered scene to start instead of the first one
-  std::string remoteConfig;  // remote-configuration source: a JSON file or an http(s) URL
-  std::string commandLine;   // as a shell would take it back, for the log file
+  std::string screenshot;     // PNG of the last frame, when set
+  std::string scene;          // registered scene to start instead of the first one
+  std::string remoteConfig;   // remote-configuration source: a JSON file or an http(s) URL
+  bool autoplay = false;      // a scripted player plays the levels
+  std::optional<int> levels;  // stop after this many completed levels
+  int windowWidth = 1280;     // the window's size (headless: the screenshot's)
+  int windowHeight = 720;
+  std::string commandLine;  // as a shell would take it back, for the log file
 };
 
 // Parses the command line and checks what can be checked before the run starts (numbers,

@@ -12,4 +12,14 @@ void RegisterContent();
 // The scene a run starts with.
 [[nodiscard]] std::string FirstScene();
 
+// Test and demo tooling the level scene adds when it is built.
+struct RunTools {
+  // A scripted player plays the levels (see content/autoplay/Autoplayer.h).
+  bool autoplay = false;
+  // Above 0: the run quits once this many levels are completed and continued.
+  int levels = 0;
+};
+// Applies to level scenes built from now on.
+void SetRunTools(const RunTools& tools);
+
 }  // namespace content

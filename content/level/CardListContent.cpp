@@ -40,9 +40,17 @@ engine::GameObject& Element(engine::Transform& parent, const char* name, engine:
   return object;
 }
 
+// A text on a dark plate of its own, drawn over the card and its veil, so it reads on every
+// card colour and on a veiled card too.
 engine::ui::Text& Label(engine::Transform& parent, const char* name, engine::Vec2 position, int size) {
-  auto& text = Element(parent, name, position, {kCardSize.x, 40.0f}).AddComponent<engine::ui::Text>();
+  const engine::Vec2 extent{kCardSize.x - 24.0f, 40.0f};
+  engine::GameObject& plate = Element(parent, name, position, extent);
+  auto& image = plate.AddComponent<engine::ui::Image>();
+  image.SetColor(engine::Color{0.09f, 0.11f, 0.15f, 1.0f});
+  image.SetRaycastTarget(false);
+  auto& text = Element(plate.transform(), "Text", {0.0f, 0.0f}, extent).AddComponent<engine::ui::Text>();
   text.SetFontSize(size);
+  text.SetColor(engine::Color{0.97f, 0.97f, 0.97f, 1.0f});
   text.SetAlignment(engine::ui::TextAnchor::MiddleCenter);
   text.SetRaycastTarget(false);
   return text;
@@ -59,8 +67,6 @@ engine::GameObject& BuildCardView() {
   auto& icon = Element(t, "Icon", {0.0f, 20.0f}, {80.0f, 80.0f}).AddComponent<engine::ui::Image>();
   icon.SetRaycastTarget(false);
   view.SetIcon(&icon);
-  view.SetTextLevel(&Label(t, "Level", {0.0f, 75.0f}, 22));
-  view.SetTextCost(&Label(t, "Cost", {0.0f, -70.0f}, 26));
   // The veil over a card the wallet cannot pay (or at its maximum); it lets clicks through, so
   // a refused purchase still answers with its haptic.
   engine::GameObject& veil = Element(t, "NotMoney", {0.0f, 0.0f}, kCardSize);
@@ -68,6 +74,8 @@ engine::GameObject& BuildCardView() {
   shade.SetColor(engine::Color{0.0f, 0.0f, 0.0f, 0.45f});
   shade.SetRaycastTarget(false);
   view.SetNotMoney(&veil);
+  view.SetTextLevel(&Label(t, "Level", {0.0f, 75.0f}, 22));
+  view.SetTextCost(&Label(t, "Cost", {0.0f, -70.0f}, 26));
   view.SetAssetBuy(engine::Resources::Load<vorn::SoundAsset>("Sounds/SoundClickUI"));
 
   auto& button = root.AddComponent<engine::ui::Button>();
@@ -75,6 +83,33 @@ engine::GameObject& BuildCardView() {
   button.onClick.AddPersistentListener(view, &game::CardUI::Click);
   return root;
 }
+
+// Lays the list's card views out in a centred row whenever their number changes. The list makes
+// its views in its Awake, which a scene build runs only when the build ends, so the row cannot
+// be placed when the list is built.
+class CardRow : public engine::Behaviour {
+ public:
+  void Place() {
+    const auto* list = gameObject().GetComponent<game::ListUpgradeUI>();
+    if (list == nullptr || list->CardUis().size() == _placed) return;
+    _placed = list->CardUis().size();
+    const auto count = static_cast<float>(_placed);
+    const float width = count * kCardSize.x + (count - 1.0f) * kCardGap;
+    UiObject::Rect(gameObject()).SetSizeDelta({width, kCardSize.y});
+    for (size_t i = 0; i < _placed; ++i) {
+      game::CardUI* view = list->CardUis()[i].Get();
+      if (view == nullptr) continue;
+      const float x = -width * 0.5f + kCardSize.x * 0.5f + static_cast<float>(i) * (kCardSize.x + kCardGap);
+      UiObject::Rect(view->gameObject()).SetAnchoredPosition({x, 0.0f});
+    }
+  }
+
+ protected:
+  void LateUpdate() override { Place(); }
+
+ private:
+  size_t _placed = 0;
+};
 
 }  // namespace
 
@@ -99,11 +134,10 @@ game::ListUpgradeUI& BuildCardList(engine::Transform& parent, game::DolllarSpawn
   list.SetCards(std::move(cards));
   list.SetPrefabCard(engine::TemplateRef(std::string(kCardViewTemplate)));
   list.SetDolllarSpawner(spawner);
+  auto& row = root.AddComponent<CardRow>();
   root.SetActive(true);
-  for (size_t i = 0; i < list.CardUis().size(); ++i) {
-    const float x = -width * 0.5f + kCardSize.x * 0.5f + static_cast<float>(i) * (kCardSize.x + kCardGap);
-    UiObject::Rect(list.CardUis()[i]->gameObject()).SetAnchoredPosition({x, 0.0f});
-  }
+  // Outside a scene build the views exist now: place them at once.
+  row.Place();
   return list;
 }
 

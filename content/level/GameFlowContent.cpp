@@ -12,7 +12,6 @@
 #include "core/sound/SoundAsset.h"
 #include "core/ux/VOrnDefaultUxSettings.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -35,14 +34,17 @@ std::shared_ptr<game::CardUpgrade> Card(std::string_view name) {
 }
 
 // The hand pointer: a bright marker in the lobby window, so it shows only with the cards it
-// points at. Before the first level start it already points at the rail-car card of a fresh
-// install.
+// points at. It stays hidden until the first level start: the tutorial follows purchases only
+// from then on, and a rail car bought in the first lobby at the hand's sign would not count.
 engine::ui::RectTransform& BuildHand(engine::Transform& lobbyWindow) {
   engine::GameObject& hand = engine::ui::UiObject::Create("TutorialHand", &lobbyWindow);
   engine::ui::RectTransform& rect = engine::ui::UiObject::Rect(hand);
   rect.SetSizeDelta({56.0f, 56.0f});
-  hand.AddComponent<engine::ui::Image>().SetColor(engine::Color{1.0f, 0.85f, 0.1f, 1.0f});
-  hand.SetActive(!engine::Prefs::GetBool(game::Tutorial::kSaveKey, false));
+  auto& image = hand.AddComponent<engine::ui::Image>();
+  image.SetColor(engine::Color{1.0f, 0.85f, 0.1f, 1.0f});
+  // It lies over the card it points at: a click must reach the card.
+  image.SetRaycastTarget(false);
+  hand.SetActive(false);
   return rect;
 }
 
@@ -77,8 +79,11 @@ game::GameManager& StartGameFlow(const LevelWorld& world) {
   manager->SetTutorial(&tutorial);
   manager->SetAssetFon(engine::Resources::Load<vorn::SoundAsset>("Sounds/MusicLevel"));
   manager->SetTrainController(engine::TemplateRef("Train"));
-  manager->SetSettings(
-      engine::Resources::Load<vorn::VOrnDefaultUxSettings>(std::string(vorn::VOrnDefaultUxSettings::kResourceName)));
+  auto settings =
+      engine::Resources::Load<vorn::VOrnDefaultUxSettings>(std::string(vorn::VOrnDefaultUxSettings::kResourceName));
+  manager->SetSettings(settings);
+  if (engine::ui::Button* open = world.hud.settingsButton.Get(); open != nullptr && settings)
+    open->onClick.AddPersistentListener(*settings, &vorn::VOrnDefaultUxSettings::OpenWindowSettings);
   manager->SetCards(std::move(cards));
   if (engine::ui::Button* start = world.hud.startButton.Get())
     start->onClick.AddPersistentListener(*manager, &game::GameManager::StartGame);

@@ -185,6 +185,9 @@ Hud BuildHud(game::GameManager& gameManager) {
   engine::GameObject& lobby = Stretched(t, "WindowLobby");
   hud.startButton = engine::Ref<engine::ui::Button>(
       &MakeButton(lobby.transform(), "StartButton", "START", {0.5f, 0.0f}, {0.0f, 300.0f}, kStart));
+  // Below the top panel's right end, clear of the cards and the start button.
+  hud.settingsButton = engine::Ref<engine::ui::Button>(&MakeButton(
+      lobby.transform(), "SettingsButton", "SETTINGS", {1.0f, 1.0f}, {-150.0f, -kTopPanelHeight - 58.0f}, kContinue));
   engine::GameObject& game = BuildWindowGame(t, ui);
   engine::GameObject& complete = BuildWindowComplete(t, ui, hud);
   engine::GameObject& top = BuildTopPanel(t, ui, hud);

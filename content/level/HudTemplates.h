@@ -42,6 +42,8 @@ struct Hud {
   engine::Ref<engine::GameObject> topPanel;
   engine::Ref<engine::ui::Button> startButton;
   engine::Ref<engine::ui::Button> continueButton;
+  // In the lobby window: opens the default UX's settings window (bound by the game flow).
+  engine::Ref<engine::ui::Button> settingsButton;
   // The icon beside the money text: the dollar icons' flight target.
   engine::Ref<engine::Transform> moneyCounter;
   engine::Ref<game::JoystickVirtual> joystick;

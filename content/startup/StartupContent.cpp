@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include "content/Content.h"
+#include "content/autoplay/Autoplayer.h"
+#include "content/autoplay/LevelQuota.h"
+#include "content/level/GameFlowContent.h"
 #include "content/level/LevelWorld.h"
-#include "content/level/RideDirector.h"
 #include "core/settings/VornGameSettingsSo.h"
 #include "core/startup/VornLoader.h"
 #include "core/startup/VornPacket.h"
@@ -15,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -61,12 +65,37 @@ void BuildSplashScene(engine::Scene) {
   loader.packetLoader = engine::Resources::Load<vorn::VornPacketLoader>(std::string(kPacketLoaderAsset));
 }
 
+RunTools gRunTools;
+
+// Starts the game flow once the scene's build is over: the lobby entry loads a location, which
+// needs the pathfinding of the finished scene enabled.
+class LevelFlowStart : public engine::Behaviour {
+ public:
+  LevelWorld world;
+  RunTools tools;
+
+ protected:
+  void Start() override {
+    game::GameManager& manager = StartGameFlow(world);
+    if (tools.autoplay) AddAutoplayer(world);
+    if (tools.levels > 0) {
+      engine::GameObject& quota = engine::GameObject::Create("LevelQuota");
+      quota.AddComponent<LevelQuota>().Watch(manager, tools.levels);
+    }
+    engine::Destroy(gameObject());
+  }
+};
+
 void BuildLevelScene(engine::Scene) {
   engine::GameObject::Create(std::string(kLevelMarker));
-  AddRideDirector(BuildLevelWorld());
+  auto& start = engine::GameObject::Create("LevelFlowStart").AddComponent<LevelFlowStart>();
+  start.world = BuildLevelWorld();
+  start.tools = gRunTools;
 }
 
 }  // namespace
+
+void SetRunTools(const RunTools& tools) { gRunTools = tools; }
 
 void RegisterStartupContent() {
   engine::Resources::RegisterType<vorn::VornPacketLoader>();

@@ -22,6 +22,8 @@ class HeadlessBackend final : public Backend {
   [[nodiscard]] bool Windowed() const override { return false; }
 
   void Install(World& world) override {
+    // The game lays its canvas out for this size, as it would for a window of it.
+    Screen::SetResolution(_options.width, _options.height);
     if (!_options.offscreenRendering) return;
     try {
       auto video = SdlVideo::Open(SdlVideo::Driver::Offscreen);

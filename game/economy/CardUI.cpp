@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/sound/SoundAsset.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/services/Services.h"
@@ -71,6 +72,8 @@ void CardUI::Click() {
     _playerData->SaveData();
     _card->SaveData();
   });
+  engine::Log::Info(fmt::format("Card: {} bought for {}; level {}, wallet {}", _card->LevelKey(), cost, _card->Level(),
+                                _playerData->Money()));
 }
 
 void CardUI::CardOnOnUpdateLevel(std::int32_t level) {

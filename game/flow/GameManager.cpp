@@ -139,11 +139,14 @@ void GameManager::EnterLobby() {
   Upgrades().Init(train);
   Upgrades().LoadData();
   if (CameraController* cameras = _cameraController.Get()) cameras->InitPlayer(train);
+  engine::Log::Info(fmt::format("Game: lobby of level {}", LocationManager::LevelAfter(Locations().CurrentLevel())));
   engine::Services::Analytics().GameplayStarted();
 }
 
 void GameManager::EnterGame() {
-  engine::Services::Analytics().LevelStarted(LocationManager::LevelAfter(Locations().CurrentLevel()));
+  const int level = LocationManager::LevelAfter(Locations().CurrentLevel());
+  engine::Log::Info(fmt::format("Game: level {} started", level));
+  engine::Services::Analytics().LevelStarted(level);
   if (engine::AstarPath* path = engine::AstarPath::Active()) path->Scan();
   TrainController& train = Player();
   Spawner().SetPlayer(train);
@@ -154,6 +157,8 @@ void GameManager::EnterGame() {
 }
 
 void GameManager::EnterBossFait() {
+  engine::Log::Info(fmt::format("Game: the train reached the end of the rail; final fight with {} zombies",
+                                Spawner().CurrentCountEnemy()));
   Spawner().StopSpawn();
   ListenToSpawner();
   _finalFightTimer = _finalFightLimit;
@@ -165,9 +170,14 @@ void GameManager::EnterBossFait() {
 
 void GameManager::EnterLevelComplete() {
   _finalFightTimer = -1.0f;
+  engine::Log::Info(fmt::format("Game: level {} complete; wallet {}",
+                                LocationManager::LevelAfter(Locations().CurrentLevel()), Wallet().Money()));
   engine::Services::Analytics().LevelCompleted();
-  Wallet().SaveData();
-  Upgrades().SaveData();
+  // The money and the train this level leaves land together.
+  engine::Prefs::Group([&] {
+    Wallet().SaveData();
+    Upgrades().SaveData();
+  });
   StopListeningToSpawner();
   EnterLevelFail();
 }

@@ -30,9 +30,9 @@ case "$mode" in
 esac
 
 err="$data/run.log"
-"$exe" --headless --max-speed --frames 13500 --data-dir "$data/user" "${config[@]}" 2>"$err" >/dev/null ||
-  fail "the run failed:" "$err"
-grep -qF "Ride: riding location 4" "$err" || fail "three levels were not completed:" "$err"
+"$exe" --headless --max-speed --autoplay --levels 3 --seed 4 --data-dir "$data/user" "${config[@]}" 2>"$err" \
+  >/dev/null || fail "the run failed:" "$err"
+grep -qF "Game: lobby of level 4" "$err" || fail "three levels were not completed:" "$err"
 
 shows=$(grep -c "showing an interstitial" "$err")
 if [ "$mode" = off ]; then

@@ -2,7 +2,10 @@
 // colours, one dominant background colour, yet a fair share of other pixels for the
 // primitives) and the UI image where the canvas put it (its colour inside the rectangle, other
 // colours just outside it). Depends on stb_image (implementation from libstb).
-// Usage: check_screenshot FILE X Y W H R G B   (rectangle in pixels from the bottom-left)
+// With SHARE (0 to 1), a screenshot of the game: the frame is not blank, and at least that share
+// of the rectangle's pixels has the colour (a plate under a label, a partly filled bar), with no
+// test of a dominant background or of the rectangle's surroundings.
+// Usage: check_screenshot FILE X Y W H R G B [SHARE]   (rectangle in pixels from the bottom-left)
 #include <stb/stb_image.h>
 
 #include <algorithm>
@@ -38,7 +41,7 @@ int Fail(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 9) return Fail("usage: check_screenshot FILE X Y W H R G B");
+  if (argc != 9 && argc != 10) return Fail("usage: check_screenshot FILE X Y W H R G B [SHARE]");
   Picture pic;
   int channels = 0;
   unsigned char* data = stbi_load(argv[1], &pic.width, &pic.height, &channels, 3);
@@ -59,6 +62,21 @@ int main(int argc, char** argv) {
   fmt::print("{}x{}: {} colours, the dominant one covers {:.1f}%\n", pic.width, pic.height, histogram.size(),
              share * 100.0);
   if (histogram.size() < 8) return Fail(fmt::format("only {} distinct colours: the frame is blank", histogram.size()));
+  if (argc == 10) {
+    const double wanted = std::atof(argv[9]);
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > pic.width || y + h > pic.height)
+      return Fail(
+          fmt::format("the rectangle {} {} {} {} does not fit the {}x{} frame", x, y, w, h, pic.width, pic.height));
+    size_t matching = 0;
+    for (int py = y; py < y + h; ++py)
+      for (int px = x; px < x + w; ++px) matching += Near(pic.At(px, py), colour, 12) ? 1 : 0;
+    const double got = static_cast<double>(matching) / (static_cast<double>(w) * static_cast<double>(h));
+    if (got < wanted)
+      return Fail(fmt::format("{:.1f}% of the rectangle {} {} {} {} is {} {} {}, wanted at least {:.1f}%", got * 100.0,
+                              x, y, w, h, colour[0], colour[1], colour[2], wanted * 100.0));
+    fmt::print("{:.1f}% of {} {} {} {} is {} {} {}\n", got * 100.0, x, y, w, h, colour[0], colour[1], colour[2]);
+    return 0;
+  }
   if (share < 0.3) return Fail("no dominant background colour");
   if (share > 0.97) return Fail("the background covers nearly everything: the primitives are missing");
 

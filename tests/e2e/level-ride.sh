@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
-# Plays the level scene's ride headless to the end of the first location, then once more on
-# the same data folder, and checks that the money earned and the level reached were saved and
-# picked up again: level-ride.sh RAILWARDEN DATA_DIR
+# Plays the first level headless with the scripted player to its completion, then starts once
+# more on the same data folder, and checks that the money earned and the level reached were
+# saved and picked up again: level-ride.sh RAILWARDEN DATA_DIR
 set -u
 exe="$1"
 data="$2"
 rm -rf "$data"
-fail() { echo "$1"; [ -n "${3:-}" ] && cat "$3"; exit 1; }
+fail() { echo "$1"; [ -n "${2:-}" ] && cat "$2"; exit 1; }
 pref() { sqlite3 "$data/prefs.sqlite3" "select value from prefs where key='$1'"; }
 
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
-"$exe" --headless --max-speed --frames 4500 --data-dir "$data" 2>"$err" >/dev/null || fail "first run failed:" x "$err"
-grep -qF "Ride: riding location 1" "$err" || fail "the first run did not start at location 1:" x "$err"
-grep -qF "Ride: the train reached the end of the rail" "$err" || fail "the train did not reach the end:" x "$err"
-grep -qF "Ride: riding location 2" "$err" || fail "location 2 did not follow:" x "$err"
+"$exe" --headless --max-speed --autoplay --levels 1 --seed 2 --data-dir "$data" 2>"$err" >/dev/null ||
+  fail "first run failed:" "$err"
+for line in "Game: lobby of level 1" "Game: level 1 started" "Game: the train reached the end of the rail" \
+  "Game: level 1 complete" "Game: lobby of level 2" "1 levels completed; stopping as --levels asks"; do
+  grep -qF "$line" "$err" || fail "the first run did not log '$line':" "$err"
+done
 money=$(pref JV_Money)
-[ "${money:-0}" -gt 200 ] || fail "the wallet holds '$money' after a ride, expected more than the 200 of a new install"
+complete=$(sed -n 's/.*Game: level 1 complete; wallet \([0-9]*\).*/\1/p' "$err")
+[ "$money" = "$complete" ] || fail "JV_Money is '$money', but the level completed with $complete in the wallet" "$err"
 [ "$(pref JV_CurrentLevel)" = "1" ] || fail "JV_CurrentLevel is '$(pref JV_CurrentLevel)', expected 1"
 
-"$exe" --headless --max-speed --frames 60 --data-dir "$data" 2>"$err" >/dev/null || fail "second run failed:" x "$err"
-grep -qF "Ride: riding location 2" "$err" || fail "the second run did not resume at location 2:" x "$err"
-[ "$(pref JV_Money)" -ge "$money" ] || fail "the second run lost money: $(pref JV_Money) < $money"
+"$exe" --headless --max-speed --frames 60 --data-dir "$data" 2>"$err" >/dev/null || fail "second run failed:" "$err"
+grep -qF "Game: lobby of level 2" "$err" || fail "the second run did not resume at level 2:" "$err"
+[ "$(pref JV_Money)" = "$money" ] || fail "the second run changed the money: $(pref JV_Money), not $money"
 exit 0

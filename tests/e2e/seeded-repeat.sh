@@ -8,7 +8,7 @@ rm -rf "$data"
 mkdir -p "$data"
 fail() { echo "$1"; [ -n "${2:-}" ] && tail -n 40 "$2"; exit 1; }
 for run in a b; do
-  "$exe" --headless --max-speed --frames 20000 --seed 5 --data-dir "$data/$run" 2>"$data/$run.log" >/dev/null ||
+  "$exe" --headless --max-speed --autoplay --frames 20000 --seed 5 --data-dir "$data/$run" 2>"$data/$run.log" >/dev/null ||
     fail "run $run failed:" "$data/$run.log"
   sqlite3 "$data/$run/prefs.sqlite3" "select key, kind, value from prefs order by key" >"$data/$run.prefs" ||
     fail "run $run left no readable save store in $data/$run"

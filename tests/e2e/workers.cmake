@@ -3,8 +3,8 @@
 find_program(TASKSET_PROGRAM taskset)
 if(TASKSET_PROGRAM)
   add_test(NAME e2e.workers.one_cpu_reaches_the_level
-           COMMAND ${run} 0 --stderr-has "scene 'Level' loaded" -- ${TASKSET_PROGRAM} -c 0 $<TARGET_FILE:railwarden>
-                   --headless --max-speed --frames 3000 --log-level debug --data-dir ${data}/one-cpu)
+           COMMAND ${run} 0 --stderr-has "Game: level 1 started" -- ${TASKSET_PROGRAM} -c 0 $<TARGET_FILE:railwarden>
+                   --headless --max-speed --autoplay --frames 3000 --log-level debug --data-dir ${data}/one-cpu)
   set_tests_properties(e2e.workers.one_cpu_reaches_the_level PROPERTIES TIMEOUT 900)
 endif()
 # Two runs of 20,000 frames take about a minute; under a sanitizer far longer than CI can give

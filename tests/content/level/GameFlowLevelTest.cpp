@@ -60,14 +60,10 @@ TEST_F(GameFlowLevelTest, StartButtonRidesToCompletionAndContinueOpensTheNextLob
   EXPECT_EQ(manager.CurrentPlayer()->CurrentState(), game::TrainState::Idle);
   EXPECT_TRUE(level.hud.windowLobby->ActiveSelf());
   Step(120);
-  // A fresh install's tutorial hand points at the rail-car card, the list's last.
+  // The tutorial starts with the first ride: a purchase in the first lobby would not count.
   engine::Transform* hand = level.hud.windowLobby->transform().Find("TutorialHand");
   ASSERT_NE(hand, nullptr);
-  EXPECT_TRUE(hand->gameObject().ActiveInHierarchy());
-  ASSERT_FALSE(level.hud.cardList->CardUis().empty());
-  EXPECT_EQ(level.hud.cardList->CardUis().back()->Card(),
-            engine::Resources::Load<game::CardUpgrade>("Cards/CardBuyRailCar"));
-  EXPECT_NEAR(hand->Position().x, level.hud.cardList->CardUis().back()->transform().Position().x, 0.01f);
+  EXPECT_FALSE(hand->gameObject().ActiveInHierarchy());
   EXPECT_EQ(manager.CurrentState(), game::GameState::Lobby) << "the lobby waits for the start button";
 
   level.hud.startButton->onClick.Invoke();
@@ -90,6 +86,13 @@ TEST_F(GameFlowLevelTest, StartButtonRidesToCompletionAndContinueOpensTheNextLob
   EXPECT_EQ(level.enemyManager->CurrentCountEnemy(), 0) << "no zombie of the last level fills the next ride's cap";
   EXPECT_EQ(engine::Prefs::GetInt(game::LocationManager::kCurrentLevelKey, -1), 1);
   EXPECT_TRUE(level.hud.windowLobby->ActiveSelf());
+  // From the second lobby on, the hand points at the rail-car card, the list's last.
+  Step(2);
+  EXPECT_TRUE(hand->gameObject().ActiveInHierarchy());
+  ASSERT_EQ(level.hud.cardList->CardUis().size(), 3u);
+  EXPECT_EQ(level.hud.cardList->CardUis().back()->Card(),
+            engine::Resources::Load<game::CardUpgrade>("Cards/CardBuyRailCar"));
+  EXPECT_NEAR(hand->Position().x, level.hud.cardList->CardUis().back()->transform().Position().x, 0.01f);
   EXPECT_EQ(log->Count(engine::LogLevel::Error), 0);
   EXPECT_EQ(log->Count(engine::LogLevel::Exception), 0);
 }

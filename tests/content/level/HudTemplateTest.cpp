@@ -16,8 +16,8 @@
 
 #include "content/Content.h"
 #include "content/level/CardListContent.h"
+#include "content/level/GameFlowContent.h"
 #include "content/level/LevelWorld.h"
-#include "content/level/RideDirector.h"
 #include "content/ux/UxContent.h"
 #include "core/settings/VornGameSettingsSo.h"
 #include "engine/core/GameObject.h"
@@ -195,7 +195,7 @@ TEST_F(HudTemplateTest, LobbyShowsTheCardsTurretFirstRailCarLastAndMaxLevelOnAFu
   EXPECT_NE(list->CardUis().back()->Card()->Name().find("CardBuyRailCar"), std::string::npos);
   game::CardUI& railCar = *list->CardUis().back();
   railCar.Card()->SetLevel(railCar.Card()->MaxLevel());
-  EXPECT_EQ(railCar.transform().Find("Cost")->gameObject().GetComponent<engine::ui::Text>()->text(), "MAX LVL");
+  EXPECT_EQ(railCar.transform().Find("Cost/Text")->gameObject().GetComponent<engine::ui::Text>()->text(), "MAX LVL");
   EXPECT_NE(Level().hud.startButton.Get(), nullptr);
   EXPECT_TRUE(Level().hud.startButton->gameObject().ActiveInHierarchy());
   Publish(GameState::LevelComplete);
@@ -211,9 +211,10 @@ TEST_F(HudTemplateTest, JoystickIsThereButSwitchedOff) {
 }
 
 TEST_F(HudTemplateTest, ProgressBarFollowsTheRidingTrain) {
-  content::RideDirector& director = content::AddRideDirector(Level());
+  game::GameManager& manager = content::StartGameFlow(Level());
   Step();
-  ASSERT_NE(director.Train(), nullptr);
+  Level().hud.startButton->onClick.Invoke();
+  ASSERT_NE(manager.CurrentPlayer(), nullptr);
   const engine::Transform* fill = Hud().transform().Find("WindowGame/Progress/Fill");
   ASSERT_NE(fill, nullptr);
   const auto& bar = *fill->gameObject().GetComponent<engine::ui::Image>();

@@ -9,11 +9,12 @@
 #include <string>
 
 #include "content/Content.h"
+#include "content/level/GameFlowContent.h"
 #include "content/level/LevelWorld.h"
-#include "content/level/RideDirector.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/Button.h"
 #include "game/combat/Enemy.h"
 #include "game/economy/DollarObject.h"
 #include "game/economy/MoneyObject.h"
@@ -21,6 +22,7 @@
 #include "game/economy/PoolMoneyObject.h"
 #include "game/flow/EventManager.h"
 #include "game/flow/GameEvent.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/JobSystem.h"
 #include "game/world/Location.h"
 #include "game/world/TrainController.h"
@@ -50,7 +52,7 @@ class LevelRideTest : public engine::testing::TestWorld {
 TEST_F(LevelRideTest, TrainRidesZombiesFallAndTheirCoinsPayIntoTheWallet) {
   engine::ScopedLogCapture log;
   const content::LevelWorld level = content::BuildLevelWorld();
-  content::RideDirector& director = content::AddRideDirector(level);
+  game::GameManager& manager = content::StartGameFlow(level);
   auto wallet = engine::Resources::Load<game::PlayerData>("PlayerData");
 
   int deadZombies = 0;
@@ -67,12 +69,13 @@ TEST_F(LevelRideTest, TrainRidesZombiesFallAndTheirCoinsPayIntoTheWallet) {
   game::GameEvent::OnDestroyDollar += [&](game::DollarObject&) { ++arrivedIcons; };
 
   Step();
-  ASSERT_NE(director.Train(), nullptr);
+  level.hud.startButton->onClick.Invoke();
+  ASSERT_NE(manager.CurrentPlayer(), nullptr);
   const std::int32_t moneyAtStart = wallet->Money();
-  const float start = director.Train()->CurrentPosition();
+  const float start = manager.CurrentPlayer()->CurrentPosition();
   Step(20 * 60);
 
-  game::TrainController* train = director.Train();
+  game::TrainController* train = manager.CurrentPlayer();
   ASSERT_NE(train, nullptr);
   EXPECT_GT(train->CurrentPosition() - start, 60.0f) << "about 6 units a second, slower at the start";
   EXPECT_LT(train->CurrentPosition() - start, 125.0f);

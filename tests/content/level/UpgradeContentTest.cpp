@@ -137,12 +137,12 @@ TEST_F(UpgradeContentTest, CardListShowsTheShippedCardsAndSellsThroughItsButtons
   auto text = [&](const char* child) {
     return railCar.transform().Find(child)->gameObject().GetComponent<engine::ui::Text>()->text();
   };
-  EXPECT_EQ(text("Level"), "LVL 1");
-  EXPECT_EQ(text("Cost"), "150 $");
+  EXPECT_EQ(text("Level/Text"), "LVL 1");
+  EXPECT_EQ(text("Cost/Text"), "150 $");
   railCar.gameObject().GetComponent<engine::ui::Button>()->Press();
   EXPECT_EQ(wallet->Money(), 850);
-  EXPECT_EQ(text("Level"), "LVL 2");
-  EXPECT_EQ(text("Cost"), "250 $");
+  EXPECT_EQ(text("Level/Text"), "LVL 2");
+  EXPECT_EQ(text("Cost/Text"), "250 $");
   EXPECT_EQ(played.Recent(), std::vector<engine::HapticPatterns>{engine::HapticPatterns::LightImpact});
   EXPECT_EQ(engine::Prefs::GetInt("Card_CardBuyRailCar"), 2);
 }
