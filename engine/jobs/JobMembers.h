@@ -1,11 +1,10 @@
-// JobMembers: a transform array's entries resolved to live transforms, kept between jobs while
-// the membership, the set of live objects and the hierarchy stay the same, with each member's
-// parent and that parent's placement refreshed at every schedule.
+// JobMembers: a transform array's entries resolved to live transforms and each member's parent,
+// kept between jobs while the membership, the set of live objects and the hierarchy stay the
+// same; only the parents' placement is taken anew at every schedule.
 // Depends on TransformAccess. Internal to engine/jobs: written on the main thread while no job
 // over the array runs, read by workers while one runs.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "engine/core/Transform.h"

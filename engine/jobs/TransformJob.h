@@ -8,9 +8,11 @@
 // Contract of a job body: it runs concurrently for distinct indices, writes only the transform
 // of its own index (and element `index` of outputs it owns), and reads anything else without
 // writing it. World values are safe to read and write because the array holds no transform
-// together with its ancestor and no hierarchy change happens while a job runs. Per-element
-// inputs live in std::vector storage owned by the caller, which the job may view through
-// std::span; avoid std::vector<bool> as an output (its elements share bytes).
+// together with its ancestor (checked again at schedule after any parent change) and no
+// hierarchy change happens while a job runs; they are computed from each parent's placement
+// as it was when the job was scheduled. Per-element inputs live in std::vector storage owned by
+// the caller, which the job may view through std::span; avoid std::vector<bool> as an output
+// (its elements share bytes).
 // Every job must be completed in the frame it was scheduled in; the jobs system completes and
 // reports any that is not.
 #pragma once
