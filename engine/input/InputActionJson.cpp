@@ -81,7 +81,11 @@ void ReadMap(InputActionAsset& asset, const json& jm, std::string_view source) {
     // Interactions of a single binding stand in for an action that declares none.
     if (!b.interactions.empty() && !b.isPartOfComposite) {
       if (InputAction* a = map.FindAction(b.action, false); a != nullptr && a->interactions().empty()) {
-        a->SetInteractions(b.interactions);
+        try {
+          a->SetInteractions(b.interactions);
+        } catch (const std::exception& e) {
+          throw std::invalid_argument(fmt::format("{}, binding of action '{}': {}", where, b.action, e.what()));
+        }
       }
     }
     map.AddBinding(std::move(b));

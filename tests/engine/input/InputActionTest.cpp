@@ -372,7 +372,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "'B'"},
         BadFile{R"({"maps":[{"name":"M","actions":[{"name":"A","interactions":"Hold"}]}]})", "Hold"},
         BadFile{R"({"maps":[{"name":"M","actions":[{"name":"A","initialStateCheck":"yes"}]}]})", "initialStateCheck"},
-        BadFile{R"({"maps":[{"name":"M","actions":[{"name":"A","pressPoint":4e633}]}]})", "not valid JSON"}),
+        BadFile{R"({"maps":[{"name":"M","actions":[{"name":"A","pressPoint":4e633}]}]})", "not valid JSON"},
+        BadFile{
+            R"json({"maps":[{"name":"M","actions":[{"name":"A"}],"bindings":[{"path":"<Keyboard>/a","action":"A","interactions":"Press(behavior=3)"}]}]})json",
+            "behavior: 3"}),
     ::railwarden::testing::NameCasesBy([](const auto& c) { return fmt::format("Mentions {}", c.mentions); }));
 
 TEST_F(InputActionTest, AssetOutlivingItsWorldIsSafe) {
