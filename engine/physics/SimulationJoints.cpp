@@ -1,5 +1,6 @@
-// Joint constraints: built once both bodies are in the world, dropped whenever either leaves
-// it (a rebuild or a kinematic switch) and rebuilt at the next sync. Main thread only.
+// Joint constraints: built once both bodies are in the world and one of them is dynamic, dropped
+// whenever either leaves it (a rebuild or a kinematic switch) and rebuilt at the next sync.
+// Main thread only.
 #include <glm/geometric.hpp>
 
 #include "engine/core/Transform.h"
@@ -36,10 +37,15 @@ void Simulation::DropConstraintsOf(const BodyRecord* br) {
 void Simulation::SyncJoint(JointRecord& jr) {
   CharacterJoint& j = *jr.joint;
   // A built constraint is dropped as soon as either of its bodies leaves the world, so it still
-  // stands while its settings and its connected body are the ones it was built with.
-  if (jr.constraint && jr.version == j._version) {
+  // stands while its settings and its connected body are the ones it was built with; one
+  // waiting for a dynamic body goes on waiting while both are still in the world and kinematic.
+  if (jr.a != nullptr && jr.version == j._version) {
     Rigidbody* connected = j._connectedBody.Get();
-    if ((connected != nullptr ? connected->_record : nullptr) == jr.b) return;
+    if ((connected != nullptr ? connected->_record : nullptr) == jr.b) {
+      if (jr.constraint) return;
+      const auto still = [](const BodyRecord* r) { return r->inWorld && r->rigidbody->IsKinematic(); };
+      if (still(jr.a) && (jr.b == nullptr || still(jr.b))) return;
+    }
   }
   Rigidbody* own = j.GetComponent<Rigidbody>();
   BodyRecord* a = own != nullptr ? own->_record : nullptr;
@@ -49,6 +55,22 @@ void Simulation::SyncJoint(JointRecord& jr) {
   const bool ready = a != nullptr && a->inWorld && (!wantsBody || (b != nullptr && b->inWorld)) && a != b;
   if (jr.constraint && (!ready || jr.a != a || jr.b != b || jr.version != j._version)) DropConstraint(jr);
   if (!ready || jr.constraint) return;
+
+  // The connected anchor is fixed by the first pose both bodies are in the world in, whether
+  // or not the constraint is built then.
+  if (wantsBody && !j._connectedAnchorSet) {
+    j._connectedAnchor = other->transform().InverseTransformPoint(own->transform().TransformPoint(j._anchor));
+    j._connectedAnchorSet = true;
+  }
+  // Between bodies that only their transforms move (a living zombie's bones) a constraint does
+  // nothing but cost the solver; it is built once one of them turns dynamic, which rebuilds it
+  // from the poses of then anyway.
+  if (own->IsKinematic() && (!wantsBody || other->IsKinematic())) {
+    jr.a = a;
+    jr.b = b;
+    jr.version = j._version;
+    return;
+  }
 
   const btTransform& poseA = a->body->getWorldTransform();
   const glm::vec3 pivotWorld = own->transform().TransformPoint(j._anchor);
@@ -62,10 +84,6 @@ void Simulation::SyncJoint(JointRecord& jr) {
 
   std::unique_ptr<btTypedConstraint> constraint;
   if (wantsBody) {
-    if (!j._connectedAnchorSet) {
-      j._connectedAnchor = other->transform().InverseTransformPoint(pivotWorld);
-      j._connectedAnchorSet = true;
-    }
     const btTransform& poseB = b->body->getWorldTransform();
     btTransform frameB;
     frameB.setOrigin(poseB.invXform(ToBt(other->transform().TransformPoint(j._connectedAnchor))));

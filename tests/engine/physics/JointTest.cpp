@@ -46,6 +46,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, JointTest, ::testing::Values(false, true),
 
 class RagdollTest : public PhysicsTest {};
 
+// A living zombie's bones are kinematic and animated; the connected anchor keeps the pose the
+// bones were first in the world in, not the pose they happen to be in when they fall.
+TEST_F(RagdollTest, ConnectedAnchorIsTakenFromTheFirstPoseOfTheAnimatedBones) {
+  GameObject& upper = MakeBox("Upper", {0, 5, 0}, {0.3f, 1, 0.3f});
+  auto& upperBody = upper.AddComponent<Rigidbody>();
+  upperBody.SetIsKinematic(true);
+  GameObject& lower = MakeBox("Lower", {0, 4, 0}, {0.3f, 1, 0.3f});
+  auto& lowerBody = lower.AddComponent<Rigidbody>();
+  lowerBody.SetIsKinematic(true);
+  auto& joint = lower.AddComponent<CharacterJoint>();
+  joint.SetConnectedBody(&upperBody);
+  joint.SetAnchor({0, 0.5f, 0});
+  Step();
+  // The animation pulls the lower bone away before the fall.
+  for (int i = 0; i < 10; ++i) {
+    lower.transform().SetPosition(lower.transform().Position() + glm::vec3(0.05f, 0, 0));
+    Step();
+  }
+  lowerBody.SetIsKinematic(false);
+  Step();
+  EXPECT_NEAR(glm::length(joint.ConnectedAnchor() - glm::vec3(0, -0.5f, 0)), 0.0f, 1e-4f);
+  for (int i = 0; i < 60; ++i) Step();
+  EXPECT_LT(PivotGap(lower.transform(), upper.transform(), joint), 0.05f) << "pulled back to the first pose's pivot";
+}
+
 TEST_F(RagdollTest, RagdollFallsConnectedAndReturnsToAnimation) {
   MakeBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
   GameObject& zombie = GameObject::Create("Zombie");
