@@ -2,6 +2,7 @@
 // Depends on CLI11, fmt and engine/core's text helpers. Main thread, before the world exists.
 #include "app/Options.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +54,7 @@ constexpr FlagTakes kFlags[] = {
     {"--autoplay", ""},
     {"--levels", "a whole number of levels, 1 or more"},
     {"--window-size", "a size WxH in pixels, each from 200 to 8192, like 1280x720"},
+    {"--state-hash", "a file name"},
 };
 
 // An argument the parser would take for a flag rather than a value: "--x", or "-x" that is not a
@@ -167,6 +169,19 @@ std::string ScreenshotProblem(const std::string& file) {
   return {};
 }
 
+// Why the state-hash file cannot be written, or an empty text when it can; empties it (or makes
+// it) now, so a run that fails later leaves no lines of an earlier one.
+std::string StateHashProblem(const std::string& file) {
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return fmt::format("'{}' is a folder; give a file name", file);
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0)
+    return fmt::format("cannot write '{}' ({}); give a file in an existing, writable folder", file,
+                       std::strerror(errno));
+  close(fd);
+  return {};
+}
+
 // One argument as a shell would read it back: plain when it is made of safe characters only,
 // else in single quotes.
 std::string ShellWord(std::string_view arg) {
@@ -263,6 +278,11 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
                  "Write a PNG of the last frame to FILE, a name ending in .png in an existing, writable folder "
                  "(checked before the run starts; replaced atomically)")
       ->type_name("FILE");
+  cli.add_option("--state-hash", out.stateHash,
+                 "At every level completion append a line \"level N HASH\" to FILE, a hash of the wallet, the "
+                 "cards, the saved train, the level and the live train, zombies and coins (for tests: two runs of "
+                 "one seed with --max-speed give the same lines); FILE is emptied, or made, before the run starts")
+      ->type_name("FILE");
   cli.add_option("--scene", out.scene,
                  "Run only the registered scene NAME, without the normal start-up and its level (e.g. "
                  "BackendTestScene, a test and demo scene of the window backend, or the kits' screens "
@@ -275,6 +295,11 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
     CheckNotEmpty(cli, "--remote-config", out.remoteConfig);
     CheckNotEmpty(cli, "--screenshot", out.screenshot);
     CheckNotEmpty(cli, "--scene", out.scene);
+    CheckNotEmpty(cli, "--state-hash", out.stateHash);
+    if (!out.stateHash.empty()) {
+      if (std::string problem = StateHashProblem(out.stateHash); !problem.empty())
+        throw CLI::ValidationError(fmt::format("--state-hash: {}", problem));
+    }
     if (!out.screenshot.empty()) {
       if (std::string problem = ScreenshotProblem(out.screenshot); !problem.empty())
         throw CLI::ValidationError(fmt::format("--screenshot: {}", problem));

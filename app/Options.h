@@ -22,6 +22,7 @@ struct Options {
   std::string remoteConfig;   // remote-configuration source: a JSON file or an http(s) URL
   bool autoplay = false;      // a scripted player plays the levels
   std::optional<int> levels;  // stop after this many completed levels
+  std::string stateHash;      // file of one state hash per completed level, when set
   int windowWidth = 1280;     // the window's size (headless: the screenshot's)
   int windowHeight = 720;
   std::string commandLine;  // as a shell would take it back, for the log file

@@ -96,7 +96,8 @@ int Run(const app::Options& options) {
   }
   backend->Install(*world);
   content::RegisterContent();
-  content::SetRunTools({.autoplay = options.autoplay, .levels = options.levels.value_or(0)});
+  content::SetRunTools(
+      {.autoplay = options.autoplay, .levels = options.levels.value_or(0), .stateHashFile = options.stateHash});
   if (!options.scene.empty() && !engine::SceneRegistry::Has(options.scene)) {
     engine::Log::Error(fmt::format("there is no scene '{}'; --scene takes a registered scene name: {}", options.scene,
                                    fmt::join(engine::SceneRegistry::Names(), ", ")));

@@ -18,6 +18,9 @@ struct RunTools {
   bool autoplay = false;
   // Above 0: the run quits once this many levels are completed and continued.
   int levels = 0;
+  // Not empty: each level completion appends its state's hash to this file (see
+  // content/autoplay/StateHash.h).
+  std::string stateHashFile;
 };
 // Applies to level scenes built from now on.
 void SetRunTools(const RunTools& tools);

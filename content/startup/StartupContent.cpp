@@ -8,6 +8,7 @@
 #include "content/Content.h"
 #include "content/autoplay/Autoplayer.h"
 #include "content/autoplay/LevelQuota.h"
+#include "content/autoplay/StateHash.h"
 #include "content/level/GameFlowContent.h"
 #include "content/level/LevelWorld.h"
 #include "core/settings/VornGameSettingsSo.h"
@@ -82,6 +83,8 @@ class LevelFlowStart : public engine::Behaviour {
       engine::GameObject& quota = engine::GameObject::Create("LevelQuota");
       quota.AddComponent<LevelQuota>().Watch(manager, tools.levels);
     }
+    if (!tools.stateHashFile.empty())
+      engine::GameObject::Create("StateHash").AddComponent<StateHash>().Watch(world, tools.stateHashFile);
     engine::Destroy(gameObject());
   }
 };

@@ -1,0 +1,57 @@
+// StateHash: at every level completion appends "level N <hash>" to a file, the hash covering the
+// wallet, the cards' levels, the saved train records, the current level and the live train,
+// zombies and coins, so two runs of one seed can be compared line by line. Depends on game/flow,
+// game/combat, game/economy, game/world and engine/core Prefs. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "content/level/LevelWorld.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/flow/GameState.h"
+
+namespace content {
+
+// FNV-1a over 64 bits: stable across runs and builds, unlike std::hash.
+class StateHasher {
+ public:
+  void Add(std::int64_t value);
+  // Positions are hashed rounded to thousandths, so the last bits of a float do not count.
+  void AddRounded(float value);
+  void Add(std::string_view text);
+  [[nodiscard]] std::uint64_t Value() const { return _value; }
+
+ private:
+  void AddByte(std::uint8_t byte);
+
+  std::uint64_t _value = 14695981039346656037ull;
+};
+
+class StateHash : public engine::Behaviour {
+ public:
+  // Follows `world`'s game manager and appends one line to `file` per completed level; the file
+  // is opened for appending (the command line's check made it empty). Throws std::runtime_error
+  // naming the file when it cannot be opened.
+  void Watch(const LevelWorld& world, const std::string& file);
+  // The hash of the state now.
+  [[nodiscard]] std::uint64_t Hash() const;
+
+ protected:
+  // The completed level's line, written once its entry action has saved the level.
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void OnState(game::GameState state);
+  void Append(std::string_view line);
+
+  LevelWorld _world;
+  std::string _file;
+  int _fd = -1;
+  bool _pending = false;
+};
+
+}  // namespace content

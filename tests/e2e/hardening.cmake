@@ -1,0 +1,22 @@
+# Hardening: a state-hash file that cannot be written stops the run before it starts; seeded
+# fixed-step runs repeat their per-level state hashes; SIGKILL at random moments leaves the saves
+# whole and consistent. Whole levels take sanitizer builds longer than the runs may last.
+foreach(case "missing_folder|${data}/no-such-folder/hashes.txt|cannot write" "folder|${CMAKE_CURRENT_BINARY_DIR}|is a folder"
+             "empty||--state-hash")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 file)
+  list(GET case 2 message)
+  add_test(NAME e2e.hardening.state_hash_unwritable_${name}
+           COMMAND ${run} 2 --stderr-has "${message}" -- $<TARGET_FILE:railwarden> --headless --frames 1
+                   --data-dir ${data}/state-hash-unwritable --state-hash "${file}")
+endforeach()
+if(SANITIZE)
+  return()
+endif()
+add_test(NAME e2e.hardening.state_hash_repeats COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/state-hash.sh
+                                                      $<TARGET_FILE:railwarden> ${data}/state-hash)
+set_tests_properties(e2e.hardening.state_hash_repeats PROPERTIES TIMEOUT 300)
+add_test(NAME e2e.hardening.kill_restart COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/kill-restart.sh
+                                                 $<TARGET_FILE:railwarden> ${data}/kill-restart)
+set_tests_properties(e2e.hardening.kill_restart PROPERTIES TIMEOUT 180)
