@@ -24,7 +24,9 @@ struct Path {
   Vec3 endPoint{0.0f};
 };
 
-// Paths are handed around by shared handle: the one delivered to a callback may be kept.
+// Paths are handed around by shared handle: the one delivered to a callback may be kept. Once
+// no handle holds a delivered path any more, the navigation system reuses it for a later
+// answer, so keep the handle (not a weak one or a raw pointer) for as long as the path is read.
 using PathPtr = std::shared_ptr<Path>;
 
 }  // namespace engine
