@@ -1,8 +1,8 @@
 // Benchmark of a whole headless run: boot through the start-up into the level scene in CPU
-// time, then the level scene stepped headless at full speed with the fixed frame time for one
-// level's worth of frames, reported as a multiple of real time. There is no scripted player
-// yet, so the level is the scene's own stand-in ride, not an autoplayed one.
-// Depends on content, engine/services. Main thread (workers run the jobs and hops).
+// time, then one level played by the scripted player (lobby, ride, final fight, complete window,
+// continue into the next lobby) stepped headless at full speed with the fixed frame time,
+// reported as a multiple of real time. Depends on content, game/flow, engine/services. Main
+// thread (workers run the jobs and hops).
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -20,12 +20,13 @@
 #include "engine/core/StartupHooks.h"
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
+#include "game/flow/GameManager.h"
 
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
-// A ride along one location's rail takes about a minute.
-constexpr int kLevelFrames = 60 * 60;
+// A level takes about a minute and a quarter; far more frames mean the scripted player is stuck.
+constexpr int kLevelFrameLimit = 60 * 60 * 5;
 // Far more than the start-up's own waits take at the fixed frame time.
 constexpr int kBootFrameLimit = 60 * 60;
 
@@ -54,6 +55,7 @@ struct Run {
   double bootMainCpu = 0;
   double levelProcessCpu = 0;
   double levelMainCpu = 0;
+  int levelFrames = 0;
 };
 
 Run& TheRun() {
@@ -71,6 +73,7 @@ void Boot(Run& run) {
       .fixedFrameTime = kFrameTime, .seed = 1, .assetsDir = RAILWARDEN_ASSETS_DIR, .dataDir = run.saves.string()});
   engine::Services::InstallLocal({});
   content::RegisterContent();
+  content::SetRunTools({.autoplay = true});
   engine::BootFirstScene(content::FirstScene());
   while (!InLevel()) {
     if (++run.bootFrames > kBootFrameLimit)
@@ -96,7 +99,20 @@ void BM_HeadlessLevel(benchmark::State& state) {
     }
     const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const double main = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-    run.world->Step(kLevelFrames);
+    // From the first lobby to the next one: the level-complete window's continue ends it.
+    bool completed = false;
+    run.levelFrames = 0;
+    const game::GameManager* manager = nullptr;
+    for (;;) {
+      run.world->Step();
+      if (++run.levelFrames > kLevelFrameLimit)
+        throw std::runtime_error(fmt::format("bench_level: no level completed in {} frames", kLevelFrameLimit));
+      // Looked up once: a scan of every object each frame would be measured with the level.
+      if (manager == nullptr) manager = engine::FindObjectOfType<game::GameManager>();
+      if (manager == nullptr) continue;
+      if (manager->CurrentState() == game::GameState::LevelComplete) completed = true;
+      if (completed && manager->CurrentState() == game::GameState::Lobby) break;
+    }
     run.levelProcessCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
     run.levelMainCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main;
   }
@@ -123,8 +139,8 @@ int main(int argc, char** argv) {
   }
   if (t.contains("BM_HeadlessLevel")) {
     // Adjusted times are in the benchmark's unit, milliseconds.
-    const double levelSeconds = kLevelFrames * static_cast<double>(kFrameTime);
-    fmt::print("ratio: the headless level runs {:.1f}x real time ({:.0f} s of level in {:.2f} s)\n",
+    const double levelSeconds = run.levelFrames * static_cast<double>(kFrameTime);
+    fmt::print("ratio: the headless autoplayed level runs {:.1f}x real time ({:.0f} s of level in {:.2f} s)\n",
                levelSeconds / (t.at("BM_HeadlessLevel") * 1e-3), levelSeconds, t.at("BM_HeadlessLevel") * 1e-3);
     fmt::print("ratio: the level's process CPU is {:.2f}x its main thread's CPU\n",
                run.levelProcessCpu / run.levelMainCpu);
