@@ -6,9 +6,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/FrameHooks.h"
@@ -71,6 +73,8 @@ struct WalkCase {
   std::string next;
 };
 
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.what; }
+
 const char* HookName(Hook hook) {
   switch (hook) {
     case Hook::Fixed:
@@ -103,22 +107,37 @@ class WalkTest : public testing::TestWorld {
   }
 };
 
-class WalkChangeTest : public WalkTest, public ::testing::WithParamInterface<WalkCase> {};
+// An actor whose hooks cannot be named from outside, so the walks call it through the
+// virtual hooks rather than through its type.
+class HiddenActor final : public Actor {
+ private:
+  void FixedUpdate() override { Actor::FixedUpdate(); }
+  void Update() override { Actor::Update(); }
+  void LateUpdate() override { Actor::LateUpdate(); }
+};
+
+enum class Dispatch { ByType, Virtual };
+void PrintTo(Dispatch d, std::ostream* os) { *os << (d == Dispatch::ByType ? "by type" : "virtual"); }
+
+class WalkChangeTest : public WalkTest, public ::testing::WithParamInterface<std::tuple<WalkCase, Dispatch>> {
+ protected:
+  Actor& MakeAs(Dispatch dispatch, const std::string& name) {
+    GameObject& go = GameObject::Create(name);
+    return dispatch == Dispatch::ByType ? go.AddComponent<Actor>() : go.AddComponent<HiddenActor>();
+  }
+};
 
 TEST_P(WalkChangeTest, ChangesMadeByAHookApplyAsTheWalkRules) {
-  const WalkCase& param = GetParam();
-  Actor& a = Make("A");
-  Actor& b = Make("B");
-  Actor& c = Make("C");
+  const auto& [param, dispatch] = GetParam();
+  Actor& a = MakeAs(dispatch, "A");
+  Actor& b = MakeAs(dispatch, "B");
+  Actor& c = MakeAs(dispatch, "C");
   Step();
   ASSERT_EQ(Frame(), "F:ABC U:ABC L:ABC");
   a.armedFor = param.hook;
   a.action = [&] { param.action(a, b, c); };
-  auto sink = std::make_shared<CaptureLog>();
-  Log::AddSink(sink);
   const std::string frame = Frame();
   const std::string next = Frame();
-  Log::RemoveSink(sink);
   EXPECT_EQ(frame, param.frame);
   EXPECT_EQ(next, param.next);
 }
@@ -166,8 +185,12 @@ std::vector<WalkCase> WalkCases() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Walks, WalkChangeTest, ::testing::ValuesIn(WalkCases()),
-                         ::railwarden::testing::NameCasesBy([](const WalkCase& c) { return c.what; }));
+INSTANTIATE_TEST_SUITE_P(Walks, WalkChangeTest,
+                         ::testing::Combine(::testing::ValuesIn(WalkCases()),
+                                            ::testing::Values(Dispatch::ByType, Dispatch::Virtual)),
+                         ::railwarden::testing::NameCasesBy([](const std::tuple<WalkCase, Dispatch>& c) {
+                           return std::get<0>(c).what + (std::get<1>(c) == Dispatch::ByType ? " by type" : " virtual");
+                         }));
 
 TEST_F(WalkTest, AThrowingHookIsLoggedAndTheWalkGoesOn) {
   Actor& a = Make("A");
@@ -252,6 +275,7 @@ TEST_F(WalkTest, OnlyOverriddenHooksAreNamedForAType) {
       {"PrivateHooks", FrameHooksOf<PrivateHooks>(), FrameHooks::FixedUpdate | FrameHooks::Update},
       {"PlainFixed", FrameHooksOf<PlainFixed>(), FrameHooks::FixedUpdate},
       {"Actor", FrameHooksOf<Actor>(), FrameHooks::All},
+      {"HiddenActor", FrameHooksOf<HiddenActor>(), FrameHooks::All},
   };
   for (const Case& c : cases) EXPECT_EQ(c.hooks, c.expected) << c.type;
 }
@@ -288,6 +312,8 @@ struct ReleaseCase {
   std::set<int> objects;     // objects 0..5 destroyed
   std::set<int> components;  // the Tracked component of these objects destroyed
 };
+
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.what; }
 
 class ReleaseTest : public WalkTest, public ::testing::WithParamInterface<ReleaseCase> {};
 
