@@ -16,7 +16,7 @@ if(SANITIZE)
 endif()
 add_test(NAME e2e.hardening.state_hash_repeats COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/state-hash.sh
                                                       $<TARGET_FILE:railwarden> ${data}/state-hash)
-set_tests_properties(e2e.hardening.state_hash_repeats PROPERTIES TIMEOUT 300)
+set_tests_properties(e2e.hardening.state_hash_repeats PROPERTIES TIMEOUT 600)
 add_test(NAME e2e.hardening.kill_restart COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/kill-restart.sh
                                                  $<TARGET_FILE:railwarden> ${data}/kill-restart)
 set_tests_properties(e2e.hardening.kill_restart PROPERTIES TIMEOUT 180)

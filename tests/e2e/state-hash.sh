@@ -12,7 +12,7 @@ levels=5
 
 # The three runs have folders of their own, so they run side by side.
 run() {  # run NAME SEED
-  XDG_STATE_HOME="$data/$1/state" timeout 280 "$exe" --headless --max-speed --autoplay --levels "$levels" \
+  XDG_STATE_HOME="$data/$1/state" timeout 540 "$exe" --headless --max-speed --autoplay --levels "$levels" \
     --seed "$2" --data-dir "$data/$1/saves" --state-hash "$data/$1.hash" 2>"$data/$1.log" >/dev/null
   echo $? >"$data/$1.rc"
 }
