@@ -2,8 +2,8 @@
 # Killed at any moment, the saves stay whole: an autoplayed headless game is killed with SIGKILL
 # at 30 random moments and restarted on the same data folder each time; after each kill the save
 # store passes SQLite's integrity check, every bought card level has its rail car or turret
-# record, the money is not negative and the level counter never went back. The delays come from
-# the seed printed at the start (default 20), so a failure replays with it:
+# record, the money is not negative and neither the level counter nor a card level went back.
+# The delays come from the seed printed at the start (default 20), so a failure replays with it:
 # kill-restart.sh RAILWARDEN DATA_DIR [SEED]
 set -u
 exe="$1"
@@ -27,6 +27,8 @@ levels() {  # levels KIND: the sum of (Level + 1) over the saved records of the 
 }
 
 last_level=0
+# Card levels only rise: a purchase lands whole or not at all.
+declare -A last_card=([CardBuyHero]=1 [CardBuyGun]=1 [CardBuyRailCar]=1)
 survived=0
 purchases=0
 completions=0
@@ -72,6 +74,12 @@ for round in $(seq 1 $kills); do
   gun=$(pref Card_CardBuyGun)
   [ "$(levels "$turrets" 0)" -eq "${hero:-1}" ] || fail "hero turrets $turrets against the hero card at ${hero:-1}"
   [ "$(levels "$turrets" 1)" -eq "${gun:-1}" ] || fail "gun turrets $turrets against the gun card at ${gun:-1}"
+  for card in CardBuyHero CardBuyGun CardBuyRailCar; do
+    now=$(pref "Card_$card")
+    now=${now:-1}
+    [ "$now" -ge "${last_card[$card]}" ] || fail "Card_$card went back from ${last_card[$card]} to $now"
+    last_card[$card]=$now
+  done
   survived=$((survived + 1))
 done
 echo "kill-restart: $survived of $kills kills survived ($purchases purchases and $completions level completions" \
