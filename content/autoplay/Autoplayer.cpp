@@ -63,10 +63,8 @@ void LogShown(const engine::GameObject& object, const std::string& path) {
 }
 
 engine::Vec2 CentreOf(const engine::GameObject& object) {
-  const auto* rect = object.GetComponent<engine::ui::RectTransform>();
-  if (rect == nullptr) return {0.0f, 0.0f};
-  const auto corners = rect->WorldCorners();
-  return {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
+  const engine::Vec4 r = RectOf(object);
+  return {r.x + r.z / 2.0f, r.y + r.w / 2.0f};
 }
 
 }  // namespace

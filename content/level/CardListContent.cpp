@@ -122,9 +122,8 @@ game::ListUpgradeUI& BuildCardList(engine::Transform& parent, game::DolllarSpawn
     if (!card) throw std::runtime_error(fmt::format("the card asset \"{}\" is missing; reinstall the game", name));
     cards.push_back(std::move(card));
   }
-  const auto count = static_cast<float>(cards.size());
-  const float width = count * kCardSize.x + (count - 1.0f) * kCardGap;
-  engine::GameObject& root = Element(parent, "CardList", {0.0f, 0.0f}, {width, kCardSize.y});
+  // The row sizes itself to its cards when it places them.
+  engine::GameObject& root = Element(parent, "CardList", {0.0f, 0.0f}, kCardSize);
   engine::ui::RectTransform& rect = UiObject::Rect(root);
   rect.SetAnchorMin({0.5f, 0.0f});
   rect.SetAnchorMax({0.5f, 0.0f});

@@ -26,9 +26,10 @@ window() {  # window NAME FRAMES
   play "$1" xvfb-run -a -s "-screen 0 1400x1400x24" -- --frames "$2" --screenshot "$dir/$1.png"
   grep -qF "window: $size" "$dir/$1.log" || fail "the $1 run had no $size window:" "$dir/$1.log"
 }
-# seen LOG PATH: "x y w h r g b" of the first sighting of PATH
+# seen LOG PATH [N]: "x y w h r g b" of the Nth (default first) sighting of PATH
 seen() {
-  sed -n "s#.*autoplay: frame [0-9]* sees $2 at \([0-9 -]*\) \(image\|text\) colour \([0-9 ]*\)\$#\1 \3#p" "$1" | head -1
+  sed -n "s#.*autoplay: frame [0-9]* sees $2 at \([0-9 -]*\) \(image\|text\) colour \([0-9 ]*\)\$#\1 \3#p" "$1" |
+    sed -n "${3:-1}p"
 }
 check() {  # check SHOT PATH SHARE
   local rect
@@ -51,8 +52,7 @@ check lobby "TopPanel" 0.5
 check lobby "TopPanel/Money/Text" 0.02
 check lobby "TopPanel/Level/Text" 0.02
 for n in 1 2 3; do
-  rect=$(sed -n "s|.*autoplay: frame [0-9]* sees WindowLobby/CardList/CardUpgradeView/Cost/Text at \([0-9 -]*\) text colour \([0-9 ]*\)$|\1 \2|p" \
-    "$dir/level.log" | sed -n "${n}p")
+  rect=$(seen "$dir/level.log" "WindowLobby/CardList/CardUpgradeView/Cost/Text" "$n")
   [ -n "$rect" ] || fail "the scripted player saw no card $n:" "$dir/level.log"
   "$checker" "$dir/lobby.png" $rect 0.02 || fail "the lobby screenshot does not show card $n's price ($rect)" "$dir/lobby.log"
 done
