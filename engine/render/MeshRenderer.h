@@ -3,8 +3,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -18,10 +23,30 @@ class MeshRenderer : public Renderer {
   [[nodiscard]] Bounds WorldBounds() const override;
 
  private:
+  // The local placement of one transform of the chain from the object up to its root.
+  struct ChainLink {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+  };
+  // True when every local placement from the object to its root has the same bits as when
+  // the world bounds were cached: the world matrix, a product of those alone, is then the same.
+  [[nodiscard]] bool ChainUnchanged() const;
+  void RecordChain() const;
+
+  // The filter found last: components are only ever appended, so while it lives it stays
+  // the first live filter of the object.
+  mutable Ref<MeshFilter> _filter;
   // Mesh bounds are cached per mesh and vertex count: meshes are rebuilt rarely, read often.
-  mutable const Mesh* _boundsMesh = nullptr;
+  // The mesh is known by its instance id, which no later mesh at the same address can share.
+  mutable int _boundsMeshId = 0;
   mutable size_t _boundsVertexCount = 0;
   mutable Bounds _localBounds;
+  // World bounds are read every frame by visibility, while most objects stand still; they
+  // are made again only when the mesh or a placement of the chain changed.
+  mutable bool _worldBoundsValid = false;
+  mutable std::vector<ChainLink> _chain;
+  mutable Bounds _worldBounds;
 };
 
 }  // namespace engine

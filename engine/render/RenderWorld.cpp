@@ -54,21 +54,25 @@ const std::vector<Renderer*>& RenderWorld::VisibleRenderers(const Camera& camera
   return kNoRenderers;
 }
 
-void RenderWorld::CollectVisible(const Camera& camera, std::vector<Renderer*>& out) const {
+void RenderWorld::CollectVisible(const Camera& camera, std::vector<Renderer*>& out, uint64_t pass) const {
   out.clear();
   const Frustum frustum = camera.ViewFrustum();
+  const uint32_t mask = camera.cullingMask();
   for (Renderer* r : _renderers) {
     const int layer = r->gameObject().Layer();
-    if ((camera.cullingMask() & (1u << layer)) == 0) continue;
-    if (frustum.Intersects(r->WorldBounds())) out.push_back(r);
+    if ((mask & (1u << layer)) == 0) continue;
+    if (!frustum.Intersects(r->WorldBounds())) continue;
+    out.push_back(r);
+    if (pass != 0) r->_seenInPass = pass;
   }
 }
 
 void RenderWorld::ComputeVisibility() {
+  ++_visibilityPass;
   _views.resize(_cameras.size());
   for (size_t i = 0; i < _cameras.size(); ++i) {
     _views[i].camera = _cameras[i];
-    CollectVisible(*_cameras[i], _views[i].visible);
+    CollectVisible(*_cameras[i], _views[i].visible, _visibilityPass);
   }
   ApplyVisibility();
 }
@@ -77,12 +81,7 @@ void RenderWorld::ApplyVisibility() {
   // Flags first, events after: a listener may disable renderers, which edits the lists.
   std::vector<Ref<Renderer>> appeared, vanished;
   for (Renderer* r : _renderers) {
-    bool seen = false;
-    for (const auto& v : _views)
-      if (std::find(v.visible.begin(), v.visible.end(), r) != v.visible.end()) {
-        seen = true;
-        break;
-      }
+    const bool seen = r->_seenInPass == _visibilityPass;
     if (seen != r->_visible) (seen ? appeared : vanished).emplace_back(r);
     r->_visible = seen;
   }
@@ -110,7 +109,8 @@ void RenderWorld::OnRender() {
 void RenderWorld::RenderCamera(Camera& camera) {
   auto it = std::find_if(_views.begin(), _views.end(), [&](const CameraView& v) { return v.camera == &camera; });
   if (it == _views.end()) it = _views.insert(_views.end(), CameraView{&camera, {}});
-  CollectVisible(camera, it->visible);
+  // Not a visibility pass: a camera drawn on request changes no renderer's visibility.
+  CollectVisible(camera, it->visible, 0);
   _backend->RenderCamera(*this, camera);
 }
 
@@ -146,9 +146,16 @@ void RenderWorld::Unregister(Camera& camera) {
   std::erase_if(_views, [&](const CameraView& v) { return v.camera == &camera; });
 }
 
-void RenderWorld::Register(Renderer& renderer) { AddOnce(_renderers, renderer); }
+void RenderWorld::Register(Renderer& renderer) {
+  if (renderer._registered) return;
+  renderer._registered = true;
+  _renderers.push_back(&renderer);
+}
 
 void RenderWorld::Unregister(Renderer& renderer) {
+  // Only a registered renderer can be in a camera's list: the lists are made from the registry.
+  if (!renderer._registered) return;
+  renderer._registered = false;
   RemoveFrom(_renderers, renderer);
   for (auto& v : _views) RemoveFrom(v.visible, renderer);
 }

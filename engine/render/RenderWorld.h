@@ -85,7 +85,9 @@ class RenderWorld : public WorldSystem {
     const Camera* camera;
     std::vector<Renderer*> visible;
   };
-  void CollectVisible(const Camera& camera, std::vector<Renderer*>& out) const;
+  // The renderers the camera sees, in registry order; a non-zero pass is stamped on each of
+  // them, which is how ApplyVisibility knows that some camera saw it.
+  void CollectVisible(const Camera& camera, std::vector<Renderer*>& out, uint64_t pass) const;
   void ApplyVisibility();
 
   std::vector<Camera*> _cameras;
@@ -100,6 +102,7 @@ class RenderWorld : public WorldSystem {
   std::array<std::shared_ptr<Mesh>, 6> _primitives;
   std::shared_ptr<Material> _defaultMaterial;
   int64_t _framesRendered = 0;
+  uint64_t _visibilityPass = 0;
 };
 
 }  // namespace engine

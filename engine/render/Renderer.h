@@ -4,6 +4,7 @@
 // and Event, Material. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -47,6 +48,10 @@ class Renderer : public Behaviour {
   std::shared_ptr<Material> _shared;
   std::shared_ptr<Material> _instance;
   bool _visible = false;
+  // Set by the RenderWorld: the visibility pass that last found the renderer in a camera's
+  // view, and whether it is in the world's registry (so registering needs no search).
+  uint64_t _seenInPass = 0;
+  bool _registered = false;
   Event<> _becameVisible;
   Event<> _becameInvisible;
 };
