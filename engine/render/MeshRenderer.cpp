@@ -21,10 +21,10 @@ bool SameBits(const T& a, const T& b) {
 }  // namespace
 
 const Mesh* MeshRenderer::DrawnMesh() const {
-  const MeshFilter* filter = _filter.Get();
+  MeshFilter* filter = _filter.Get();
   if (filter == nullptr) {
     filter = GetComponent<MeshFilter>();
-    _filter = Ref<MeshFilter>(const_cast<MeshFilter*>(filter));
+    _filter = filter;
   }
   return filter != nullptr ? filter->sharedMesh().get() : nullptr;
 }

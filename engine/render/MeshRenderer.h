@@ -1,5 +1,6 @@
-// MeshRenderer: draws the mesh of the object's MeshFilter with its material.
-// Depends on Renderer and MeshFilter. Main thread only.
+// MeshRenderer: draws the mesh of the object's MeshFilter with its material, and keeps the
+// world bounds visibility reads every frame. Depends on Renderer, MeshFilter and engine/core
+// Transform. Main thread only: even its const reads fill those caches.
 #pragma once
 
 #include <memory>
