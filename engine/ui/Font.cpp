@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/World.h"
@@ -29,7 +28,17 @@ struct Font::Impl {
 std::shared_ptr<Font> Font::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error(fmt::format("Font::Load: cannot read '{}'; check the path", path));
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in large blocks: a font is most of a megabyte, which a copy through stream iterators
+  // walks byte by byte.
+  std::vector<uint8_t> data;
+  constexpr size_t kBlock = size_t{1} << 16;
+  for (;;) {
+    const size_t used = data.size();
+    data.resize(used + kBlock);
+    in.read(reinterpret_cast<char*>(data.data() + used), static_cast<std::streamsize>(kBlock));
+    data.resize(used + static_cast<size_t>(in.gcount()));
+    if (!in) break;
+  }
   try {
     return std::make_shared<Font>(std::filesystem::path(path).stem().string(), std::move(data));
   } catch (const std::runtime_error& e) {
