@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -102,10 +103,34 @@ void GridGraph::UpdateJumps(int x0, int z0, int x1, int z1) {
     line(0, 0, z, 1, 0, _width);
     line(1, _width - 1, z, -1, 0, _width);
   }
-  for (int x = x0; x <= x1; ++x) {
-    line(2, x, 0, 0, 1, _depth);
-    line(3, x, _depth - 1, 0, -1, _depth);
-  }
+  // The columns x0..x1, a row at a time, each row from the one before it in the walk: the same
+  // values as a walk along each column, in an order whose nodes do not depend on one another.
+  // Walkability bytes are 0 or 1, so the choice is arithmetic rather than branches.
+  if (x0 > x1) return;
+  const int count = x1 - x0 + 1;
+  const auto rows = [&](int direction, int dz) {
+    const std::ptrdiff_t width = _width;
+    const std::ptrdiff_t ahead = dz * stride;  // the node a walk steps onto next
+    int32_t* plane = _jumps.data() + static_cast<std::ptrdiff_t>(direction) * static_cast<std::ptrdiff_t>(n);
+    for (int k = 0; k < _depth; ++k) {
+      // Rows from the far end of the walk back: the row after each one was written before it.
+      const int z = dz > 0 ? _depth - 1 - k : k;
+      const uint8_t* p = _padded.data() + (z + 1) * stride + x0 + 1;
+      int32_t* out = plane + z * width + x0;
+      const int32_t* nextRow = out + dz * width;
+      const bool last = k == 0;  // the next node is off the grid
+      for (int i = 0; i < count; ++i) {
+        const uint8_t* c = p + i;
+        const int32_t next = last ? -1 : nextRow[i];
+        const int32_t open = c[0];
+        const int32_t turn = (c[-1] & (c[-1 - ahead] ^ 1)) | (c[1] & (c[1 - ahead] ^ 1));
+        const int32_t further = next + ((next >> 31) | 1);  // one node further either way
+        out[i] = open * further * (1 - turn) + (open - 1);
+      }
+    }
+  };
+  rows(2, 1);
+  rows(3, -1);
 }
 
 void GridGraph::Scan() {
@@ -120,7 +145,8 @@ void GridGraph::Scan() {
   const Physics::QueryBatch batch;
   if (_obstacleMask == 0) {
     // No obstacle layer: every node is walkable.
-    for (size_t i = 0; i < _walkable.size(); ++i) mark(i, false);
+    changed = !_walkable.empty() && std::memchr(_walkable.data(), 0, _walkable.size()) != nullptr;
+    std::fill(_walkable.begin(), _walkable.end(), uint8_t{1});
   } else {
     const Vec3 half(_nodeSize * 0.5f, _collisionHeight * 0.5f, _nodeSize * 0.5f);
     for (int z = 0; z < _depth; ++z)
