@@ -66,6 +66,16 @@ void LayTrack(const engine::Spline& rail) {
   const float length = rail.Length();
 
   const int pieces = length > 0.0f ? static_cast<int>(std::ceil(length / kRailPiece)) : 0;
+  // Room for every box at once: a long rail takes thousands, which growing buffers would copy
+  // over and over.
+  const auto reserve = [&](engine::Mesh& mesh, size_t boxes) {
+    mesh.vertices.reserve(boxes * box->vertices.size());
+    mesh.normals.reserve(boxes * box->vertices.size());
+    mesh.uv.reserve(boxes * box->vertices.size());
+    mesh.indices.reserve(boxes * box->indices.size());
+  };
+  reserve(*rails, 2 * static_cast<size_t>(pieces));
+  if (length > 0.0f) reserve(*sleepers, static_cast<size_t>(length / kSleeperSpacing) + 1);
   for (int i = 0; i < pieces; ++i) {
     const float from = static_cast<float>(i) * kRailPiece;
     const float to = std::min(length, from + kRailPiece);

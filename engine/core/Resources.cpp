@@ -192,13 +192,16 @@ void Resources::UnloadAsset(const std::shared_ptr<ScriptableObject>& asset) { Lo
 
 std::vector<std::string> Resources::AssetNames(const std::string& folder) {
   std::vector<std::string> names;
-  const fs::path root = Root();
-  const fs::path base = folder.empty() ? root : root / folder;
   std::error_code ec;
-  if (fs::is_directory(base, ec)) {
+  // Both resolved once (a folder may step out with ".."), so that the entries found under the
+  // base are named by a lexical difference rather than by resolving each file's path again.
+  std::error_code rootError;
+  const fs::path root = fs::weakly_canonical(Root(), rootError);
+  const fs::path base = fs::weakly_canonical(folder.empty() ? Root() : Root() / folder, ec);
+  if (!rootError && !ec && fs::is_directory(base, ec)) {
     for (const auto& entry : fs::recursive_directory_iterator(base, ec)) {
       if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-      fs::path rel = fs::relative(entry.path(), root);
+      fs::path rel = entry.path().lexically_relative(root);
       rel.replace_extension();
       names.push_back(rel.generic_string());
     }

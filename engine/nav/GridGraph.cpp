@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -27,6 +28,9 @@ void GridGraph::SetDimensions(int width, int depth, float nodeSize) {
   _nodeSize = nodeSize;
   _walkable.assign(static_cast<size_t>(width) * static_cast<size_t>(depth), 1);
   _steps.assign(_walkable.size(), 0);
+  // Cleared whatever its size: another layout of as many bytes puts its nodes where this one's
+  // blocked border lies.
+  _padded.assign((static_cast<size_t>(width) + 2) * (static_cast<size_t>(depth) + 2), 0);
   UpdateSteps(0, 0, width - 1, depth - 1);
   ++_revision;
 }
@@ -36,26 +40,33 @@ void GridGraph::UpdateSteps(int x0, int z0, int x1, int z1) {
   z0 = std::max(z0, 0);
   x1 = std::min(x1, _width - 1);
   z1 = std::min(z1, _depth - 1);
-  const size_t padded = static_cast<size_t>(_width + 2) * static_cast<size_t>(_depth + 2);
+  const size_t stride = static_cast<size_t>(_width) + 2;
+  const size_t padded = stride * (static_cast<size_t>(_depth) + 2);
   if (_padded.size() != padded) _padded.assign(padded, 0);
-  for (int z = z0; z <= z1; ++z)
-    for (int x = x0; x <= x1; ++x)
-      _padded[static_cast<size_t>(z + 1) * static_cast<size_t>(_width + 2) + static_cast<size_t>(x + 1)] =
-          _walkable[static_cast<size_t>(Index({x, z}))];
-  const auto open = [&](int x, int z) { return Contains({x, z}) && IsWalkableIndex(Index({x, z})); };
   for (int z = z0; z <= z1; ++z) {
-    for (int x = x0; x <= x1; ++x) {
-      uint8_t mask = 0;
-      if (open(x, z)) {
-        for (int i = 0; i < kStepCount; ++i) {
-          const int dx = kStepX[i];
-          const int dz = kStepZ[i];
-          if (!open(x + dx, z + dz)) continue;
-          if (dx != 0 && dz != 0 && (!open(x + dx, z) || !open(x, z + dz))) continue;
-          mask = static_cast<uint8_t>(mask | (1u << i));
-        }
-      }
-      _steps[static_cast<size_t>(Index({x, z}))] = mask;
+    const size_t row = static_cast<size_t>(z) * static_cast<size_t>(_width);
+    std::copy(_walkable.begin() + static_cast<std::ptrdiff_t>(row + static_cast<size_t>(x0)),
+              _walkable.begin() + static_cast<std::ptrdiff_t>(row + static_cast<size_t>(x1) + 1),
+              _padded.begin() +
+                  static_cast<std::ptrdiff_t>((static_cast<size_t>(z) + 1) * stride + static_cast<size_t>(x0) + 1));
+  }
+  // The blocked border stands in for the bounds checks: a neighbour off the grid reads as 0.
+  // Walkability bytes are 0 or 1, so the masks combine them without branches.
+  const auto s = static_cast<std::ptrdiff_t>(stride);
+  for (int z = z0; z <= z1; ++z) {
+    const uint8_t* p = _padded.data() + (z + 1) * s + x0 + 1;
+    uint8_t* out = _steps.data() + static_cast<size_t>(z) * static_cast<size_t>(_width);
+    for (int x = x0; x <= x1; ++x, ++p) {
+      const unsigned east = p[1];
+      const unsigned west = p[-1];
+      const unsigned north = p[s];
+      const unsigned south = p[-s];
+      // Bits in the order of kStepX/kStepZ: +X, -X, +Z, -Z, then the diagonals, each only when
+      // both straight neighbours beside it are open (no corner cut).
+      const unsigned mask = east | west << 1 | north << 2 | south << 3 | (east & north & p[s + 1]) << 4 |
+                            (west & north & p[s - 1]) << 5 | (east & south & p[1 - s]) << 6 |
+                            (west & south & p[-1 - s]) << 7;
+      out[x] = static_cast<uint8_t>(mask * p[0]);
     }
   }
   UpdateJumps(x0, z0, x1, z1);
@@ -64,17 +75,19 @@ void GridGraph::UpdateSteps(int x0, int z0, int x1, int z1) {
 void GridGraph::UpdateJumps(int x0, int z0, int x1, int z1) {
   const size_t n = _walkable.size();
   if (_jumps.size() != 4 * n) _jumps.assign(4 * n, -1);
-  const int stride = _width + 2;
+  const std::ptrdiff_t stride = _width + 2;
   // One line: `count` nodes from (x, z) stepping (dx, dz), written from its far end back.
   const auto line = [&](int direction, int x, int z, int dx, int dz, int count) {
-    const int step = dx + dz * stride;
-    const int side = dx != 0 ? stride : 1;
+    if (count <= 0) return;
+    const std::ptrdiff_t step = dx + dz * stride;
+    const std::ptrdiff_t side = dx != 0 ? stride : 1;
+    const std::ptrdiff_t nodeStep = dx + dz * static_cast<std::ptrdiff_t>(_width);
+    const std::ptrdiff_t last = count - 1;
+    const uint8_t* p = _padded.data() + (z + 1 + last * dz) * stride + (x + 1 + last * dx);
+    int32_t* out = _jumps.data() + static_cast<std::ptrdiff_t>(direction) * static_cast<std::ptrdiff_t>(n) +
+                   (z + last * dz) * static_cast<std::ptrdiff_t>(_width) + (x + last * dx);
     int32_t next = -1;  // past the far end: off the grid
-    for (int k = count - 1; k >= 0; --k) {
-      const int cx = x + k * dx;
-      const int cz = z + k * dz;
-      const uint8_t* p =
-          &_padded[static_cast<size_t>(cz + 1) * static_cast<size_t>(stride) + static_cast<size_t>(cx + 1)];
+    for (std::ptrdiff_t k = last; k >= 0; --k, p -= step, out -= nodeStep) {
       int32_t value;
       if (*p == 0)
         value = -1;
@@ -82,7 +95,7 @@ void GridGraph::UpdateJumps(int x0, int z0, int x1, int z1) {
         value = 0;
       else
         value = next >= 0 ? next + 1 : next - 1;
-      _jumps[static_cast<size_t>(direction) * n + static_cast<size_t>(Index({cx, cz}))] = value;
+      *out = value;
       next = value;
     }
   };
@@ -90,25 +103,62 @@ void GridGraph::UpdateJumps(int x0, int z0, int x1, int z1) {
     line(0, 0, z, 1, 0, _width);
     line(1, _width - 1, z, -1, 0, _width);
   }
-  for (int x = x0; x <= x1; ++x) {
-    line(2, x, 0, 0, 1, _depth);
-    line(3, x, _depth - 1, 0, -1, _depth);
-  }
+  // The columns x0..x1, a row at a time, each row from the one before it in the walk: the same
+  // values as a walk along each column, in an order whose nodes do not depend on one another.
+  // Walkability bytes are 0 or 1, so the choice is arithmetic rather than branches.
+  if (x0 > x1) return;
+  const int count = x1 - x0 + 1;
+  const auto rows = [&](int direction, int dz) {
+    const std::ptrdiff_t width = _width;
+    const std::ptrdiff_t ahead = dz * stride;  // the node a walk steps onto next
+    int32_t* plane = _jumps.data() + static_cast<std::ptrdiff_t>(direction) * static_cast<std::ptrdiff_t>(n);
+    for (int k = 0; k < _depth; ++k) {
+      // Rows from the far end of the walk back: the row after each one was written before it.
+      const int z = dz > 0 ? _depth - 1 - k : k;
+      const uint8_t* p = _padded.data() + (z + 1) * stride + x0 + 1;
+      int32_t* out = plane + z * width + x0;
+      const int32_t* nextRow = out + dz * width;
+      const bool last = k == 0;  // the next node is off the grid
+      for (int i = 0; i < count; ++i) {
+        const uint8_t* c = p + i;
+        const int32_t next = last ? -1 : nextRow[i];
+        const int32_t open = c[0];
+        const int32_t turn = (c[-1] & (c[-1 - ahead] ^ 1)) | (c[1] & (c[1 - ahead] ^ 1));
+        const int32_t further = next + ((next >> 31) | 1);  // one node further either way
+        out[i] = open * further * (1 - turn) + (open - 1);
+      }
+    }
+  };
+  rows(2, 1);
+  rows(3, -1);
 }
 
 void GridGraph::Scan() {
+  bool changed = false;
+  const auto mark = [&](size_t index, bool blocked) {
+    const uint8_t walkable = blocked ? 0 : 1;
+    changed = changed || _walkable[index] != walkable;
+    _walkable[index] = walkable;
+  };
+  // Brings the physics world up to date even when no query follows: when bodies are first synced
+  // decides the order in which their contacts are found, which a seeded run has to repeat.
   const Physics::QueryBatch batch;
-  const Vec3 half(_nodeSize * 0.5f, _collisionHeight * 0.5f, _nodeSize * 0.5f);
-  for (int z = 0; z < _depth; ++z) {
-    for (int x = 0; x < _width; ++x) {
-      const bool blocked = _obstacleMask != 0 && Physics::CheckBox({.center = NodePosition({x, z}),
+  if (_obstacleMask == 0) {
+    // No obstacle layer: every node is walkable.
+    changed = !_walkable.empty() && std::memchr(_walkable.data(), 0, _walkable.size()) != nullptr;
+    std::fill(_walkable.begin(), _walkable.end(), uint8_t{1});
+  } else {
+    const Vec3 half(_nodeSize * 0.5f, _collisionHeight * 0.5f, _nodeSize * 0.5f);
+    for (int z = 0; z < _depth; ++z)
+      for (int x = 0; x < _width; ++x)
+        mark(static_cast<size_t>(Index({x, z})), Physics::CheckBox({.center = NodePosition({x, z}),
                                                                     .halfExtents = half,
                                                                     .layerMask = _obstacleMask,
-                                                                    .queryTriggers = false});
-      _walkable[static_cast<size_t>(Index({x, z}))] = blocked ? 0 : 1;
-    }
+                                                                    .queryTriggers = false}));
   }
-  UpdateSteps(0, 0, _width - 1, _depth - 1);
+  // Steps and jumps follow from walkability alone: a scan that blocks the same nodes (as the
+  // first scan after SetDimensions of an open level does) leaves them as they are.
+  if (changed) UpdateSteps(0, 0, _width - 1, _depth - 1);
   ++_revision;
 }
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/World.h"
@@ -29,7 +28,22 @@ struct Font::Impl {
 std::shared_ptr<Font> Font::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error(fmt::format("Font::Load: cannot read '{}'; check the path", path));
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One read of the size the file tells, then blocks for whatever else it holds: a font is most
+  // of a megabyte, which a copy through stream iterators walks byte by byte.
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+  std::vector<uint8_t> data(sizeError ? 0 : static_cast<size_t>(size));
+  if (!data.empty()) {
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    data.resize(static_cast<size_t>(in.gcount()));
+  }
+  constexpr size_t kBlock = size_t{1} << 16;
+  while (in && in.peek() != std::ifstream::traits_type::eof()) {
+    const size_t used = data.size();
+    data.resize(used + kBlock);
+    in.read(reinterpret_cast<char*>(data.data() + used), static_cast<std::streamsize>(kBlock));
+    data.resize(used + static_cast<size_t>(in.gcount()));
+  }
   try {
     return std::make_shared<Font>(std::filesystem::path(path).stem().string(), std::move(data));
   } catch (const std::runtime_error& e) {

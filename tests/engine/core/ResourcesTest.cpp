@@ -89,6 +89,41 @@ TEST_F(ResourcesTest, WrongTypeUnknownFieldAndSortedLoadAll) {
   EXPECT_EQ(all[1]->Name(), "B");
 }
 
+// Listed names are the names assets load by, however the assets folder and the listed folder
+// are written, so a listing finds the very instances a load by name gives.
+TEST(ResourcesNamesTest, ListedNamesAreLoadNamesHoweverThePathsAreWritten) {
+  Resources::RegisterType<TestTuning>();
+  Resources::RegisterType<TestOther>();
+  const std::string fixtures = std::string(RAILWARDEN_TEST_SOURCE_DIR) + "/engine/core/fixtures";
+  struct Case {
+    std::string assetsDir;
+    std::string folder;
+    std::vector<std::string> names;
+  };
+  const std::vector<std::string> folder{"Folder/A", "Folder/B"};
+  const std::vector<Case> cases{
+      {fixtures, "Folder", folder},
+      {fixtures + "/./", "Folder", folder},
+      {fixtures + "/resources/..", "Folder", folder},
+      {fixtures, "Folder/../Folder", folder},
+      {fixtures, "", {"Folder/A", "Folder/B", "Other", "Tuning", "Unknown"}},
+      {fixtures, "Missing", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.assetsDir + " | " + c.folder);
+    WorldOptions o;
+    o.fixedFrameTime = 1.0f / 60;
+    o.assetsDir = c.assetsDir;
+    World world(o);
+    EXPECT_EQ(Resources::AssetNames(c.folder), c.names);
+    if (c.folder == "Folder") {
+      auto all = Resources::LoadAll<TestTuning>(c.folder);
+      ASSERT_EQ(all.size(), 2u);
+      EXPECT_EQ(all[0], Resources::Load<TestTuning>("Folder/A"));
+    }
+  }
+}
+
 TEST_F(ResourcesTest, CloneIsDeepWithANewIdentity) {
   auto t = Resources::Load<TestTuning>("Tuning");
   t->effect = ClonePtr<Effect>(std::make_unique<Flash>());

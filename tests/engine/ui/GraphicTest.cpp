@@ -1,9 +1,12 @@
 // Tests of images (fill clamping and geometry, aspect), fonts (Cyrillic coverage, metrics),
 // text layout, sprites and immediate-mode labels. Depends on engine/ui and the UI test
 // support. Main thread only.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -142,6 +145,47 @@ TEST_F(GraphicTest, ShippedFontCoversTheCyrillicMenuWords) {
   }
   EXPECT_FALSE(font->HasCharacter(0x10FFFD));  // a private-use code point no font ships
   EXPECT_EQ(Font::Default(), font) << "one shared instance per name";
+}
+
+// Every byte of a font file is read: glyphs whose outlines lie near the end of the file come
+// out of a copy as they do from the shipped font. What is not a font is an error naming the path.
+TEST_F(GraphicTest, FontFilesLoadWholeAndOtherFilesAreErrorsNamingThePath) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    fmt::format("font-load-{}", ::testing::UnitTest::GetInstance()->random_seed());
+  std::filesystem::create_directories(dir / "folder.ttf");
+  const std::filesystem::path copy = dir / "Copy.ttf";
+  std::filesystem::copy_file(std::string(RAILWARDEN_ASSETS_DIR) + "/fonts/DejaVuSans.ttf", copy,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(dir / "empty.ttf").flush();
+  std::ofstream(dir / "text.ttf") << "not a font at all";
+
+  const auto font = Font::Load(copy.string());
+  EXPECT_EQ(font->name(), "Copy");
+  const auto shipped = Font::Default();
+  for (char32_t cp : DecodeUtf8("AЖя€")) {
+    EXPECT_EQ(font->Rasterize(cp, 32).coverage, shipped->Rasterize(cp, 32).coverage) << static_cast<uint32_t>(cp);
+  }
+  // Boxes and kerning of the Latin, Greek and Cyrillic blocks reach the tables at the file's end.
+  for (char32_t cp = 0x20; cp < 0x500; ++cp) {
+    const GlyphMetrics a = font->Glyph(cp, 32);
+    const GlyphMetrics b = shipped->Glyph(cp, 32);
+    ASSERT_EQ(a.glyphIndex, b.glyphIndex) << static_cast<uint32_t>(cp);
+    ASSERT_EQ(a.advance, b.advance) << static_cast<uint32_t>(cp);
+    ASSERT_EQ(a.xMax, b.xMax) << static_cast<uint32_t>(cp);
+    ASSERT_EQ(a.yMin, b.yMin) << static_cast<uint32_t>(cp);
+    ASSERT_EQ(font->Kerning(cp, U'V', 32), shipped->Kerning(cp, U'V', 32)) << static_cast<uint32_t>(cp);
+  }
+  for (const char* name : {"missing.ttf", "folder.ttf", "empty.ttf", "text.ttf"}) {
+    const std::string path = (dir / name).string();
+    try {
+      (void)Font::Load(path);
+      ADD_FAILURE() << name << " loaded as a font";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
 }
 
 TEST_F(GraphicTest, MeasureAddsAdvancesAndStacksLines) {
