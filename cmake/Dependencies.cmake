@@ -4,7 +4,23 @@ find_package(fmt REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(CLI11 REQUIRED)
-find_package(TBB REQUIRED)
+if(SANITIZE STREQUAL "thread")
+  # The thread sanitizer sees only instrumented code, and oneTBB orders the job hand-offs inside
+  # itself: a thread-sanitizer build links oneTBB built with the sanitizer (scripts/onetbb-tsan,
+  # cached beside the sources), never Debian's. The test binaries find it through their rpath.
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env CXX=${CMAKE_CXX_COMPILER} ${CMAKE_SOURCE_DIR}/scripts/onetbb-tsan
+    OUTPUT_VARIABLE tsan_tbb_dir
+    OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE tsan_tbb_result)
+  if(NOT tsan_tbb_result EQUAL 0)
+    message(FATAL_ERROR "scripts/onetbb-tsan could not build oneTBB with the thread sanitizer (see above)")
+  endif()
+  set(TBB_DIR "${tsan_tbb_dir}" CACHE PATH "oneTBB's CMake package folder" FORCE)
+  find_package(TBB REQUIRED CONFIG NO_DEFAULT_PATH)
+else()
+  find_package(TBB REQUIRED)
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

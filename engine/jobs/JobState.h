@@ -16,39 +16,6 @@
 
 namespace engine::detail {
 
-struct TransformJobState;
-
-// Hand-offs between the main thread and the workers. oneTBB orders them through its own
-// queues, which a thread-sanitizer build cannot see into (the library is not instrumented), so
-// there each hand-off is announced on the job; elsewhere these cost nothing.
-// Called by the main thread before scheduling and by each work item before it ends.
-void PublishJob(const TransformJobState* job);
-// Called by each work item before it reads the job, and by the main thread after the wait.
-void AcquireJob(const TransformJobState* job);
-
-// The job pointer inside task bodies that oneTBB copies from worker to worker while it splits
-// ranges. Copies go through a relaxed atomic so that a sanitizer build sees them as ordered
-// (on x86 and ARM this is a plain load and store).
-class JobPointer {
- public:
-  explicit JobPointer(TransformJobState* job) { Store(job); }
-  JobPointer(const JobPointer& other) { Store(other.Get()); }
-  JobPointer& operator=(const JobPointer& other) {
-    Store(other.Get());
-    return *this;
-  }
-  [[nodiscard]] TransformJobState* Get() const {
-    return std::atomic_ref<TransformJobState* const>(_job).load(std::memory_order_relaxed);
-  }
-
- private:
-  // Never written except atomically, not even by a member initialiser.
-  void Store(TransformJobState* job) {
-    std::atomic_ref<TransformJobState*>(_job).store(job, std::memory_order_relaxed);
-  }
-  TransformJobState* _job;
-};
-
 struct TransformJobState {
   TransformJobState() = default;
   TransformJobState(const TransformJobState&) = delete;

@@ -49,32 +49,20 @@ JobHandle ScheduleRanges(TransformAccessArray& transforms, TransformRangeBody bo
     return JobHandle(std::move(state));
   }
 
-  PublishJob(state.get());
   // The tasks hold a plain pointer: the state outlives them because its owner waits for the
   // group (in Complete, in the jobs system, or at the latest in the state's destructor).
-  JobPointer pointer(state.get());
+  TransformJobState* job = state.get();
   state->group.emplace();
-  state->group->run([pointer] {
-    TransformJobState* job = pointer.Get();
-    AcquireJob(job);
+  state->group->run([job] {
     try {
       tbb::parallel_for(tbb::blocked_range<int>(0, job->count, job->batchSize),
-                        [pointer](const tbb::blocked_range<int>& r) {
-                          TransformJobState* item = pointer.Get();
-                          AcquireJob(item);
-                          try {
-                            item->body(r.begin(), r.end(), *item->members);
-                          } catch (...) {
-                            // oneTBB carries the exception to the thread that started the loop.
-                            PublishJob(item);
-                            throw;
-                          }
-                          PublishJob(item);
+                        [job](const tbb::blocked_range<int>& r) {
+                          // oneTBB carries an exception to the thread that started the loop.
+                          job->body(r.begin(), r.end(), *job->members);
                         });
     } catch (...) {
       job->error = std::current_exception();
     }
-    PublishJob(job);
     job->finished.store(true, std::memory_order_release);
   });
   return JobHandle(std::move(state));
