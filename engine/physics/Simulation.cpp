@@ -322,10 +322,14 @@ void Simulation::UnplaceCollider(ColliderRecord& cr) {
 
 bool Simulation::IsBareShape(const BodyRecord& br) {
   // Its one part sits on the body's own object at the body's origin, so the shape's pose is the
-  // body's: the shape can be the body's own.
+  // body's: the shape can be the body's own. A hull stays in a compound, whose tight child box is
+  // tested before the hull's points are searched, where a bare hull is searched for every pair
+  // the broadphase's looser boxes make.
   if (br.children.size() != 1) return false;
   const Collider& part = *br.children.front()->collider;
-  return &part.transform() == &br.rigidbody->transform() && part.Shape().center == glm::vec3(0);
+  const ColliderShape shape = part.Shape();
+  return &part.transform() == &br.rigidbody->transform() && shape.center == glm::vec3(0) &&
+         shape.kind != ColliderShape::Kind::ConvexHull;
 }
 
 void Simulation::RebuildCompound(BodyRecord& br) {
@@ -342,8 +346,8 @@ void Simulation::RebuildCompound(BodyRecord& br) {
   if (br.children.empty()) {
     br.body->setCollisionShape(&_standIn);
   } else if (IsBareShape(br)) {
-    // A compound around one shape would make every pair a compound pair, which Bullet handles
-    // through a child algorithm per pair at a multiple of the cost of the shape's own.
+    // A compound around one box, sphere or capsule would make every pair a compound pair, which
+    // Bullet handles through a child algorithm per pair at a multiple of the cost of the shape's own.
     br.body->setCollisionShape(br.children.front()->shape.get());
   } else {
     const btTransform toBody = ToBt(t.Position(), t.Rotation()).inverse();

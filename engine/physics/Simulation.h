@@ -67,8 +67,8 @@ struct ColliderRecord {
   bool arrived = false;  // `object` entered the world since the last sync
 };
 
-// A rigidbody's Bullet side: a body whose shape is its one solid collider's, when that sits at
-// the body's origin, or else a compound of its solid colliders.
+// A rigidbody's Bullet side: a body whose shape is its one solid collider's, when that is a
+// primitive at the body's origin, or else a compound of its solid colliders.
 struct BodyRecord {
   Rigidbody* rigidbody = nullptr;
   const Transform* owner = nullptr;           // the rigidbody's transform, only ever compared

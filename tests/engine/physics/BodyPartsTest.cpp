@@ -1,4 +1,4 @@
-// A rigidbody's solid parts changing after the body has rested: a lone part at the body's origin
+// A rigidbody's solid parts changing after the body has rested: a lone primitive at its origin
 // is the body's own shape, any other set is a compound, and each change between the two must
 // leave queries and contacts seeing every part where it is now. Main thread only.
 #include <gtest/gtest.h>
