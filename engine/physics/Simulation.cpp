@@ -78,9 +78,40 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     _queued.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (!body->isKinematicObject() && body->isActive()) updateSingleAabb(body);
+      if (!body->isKinematicObject() && body->isActive() && body->getBroadphaseHandle() != nullptr)
+        updateSingleAabb(body);
     }
   }
+
+  // Takes an object that can pair with nothing out of the broadphase: its leaf would only be
+  // walked past and its pairs refused at every step. Bullet leaves an object without a proxy out
+  // of pairs, boxes and queries and still simulates it.
+  void DropProxy(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (proxy == nullptr) return;
+    Forget(object);
+    getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, getDispatcher());
+    getBroadphase()->destroyProxy(proxy, getDispatcher());
+    object.setBroadphaseHandle(nullptr);
+  }
+
+  // Bullet recomputes every awake kinematic body's velocity from its last two poses at every step.
+  // Once a body has stood still for one saved step, both poses are the same and each further save
+  // computes the same velocity again from the same values, so only bodies that moved (or entered
+  // the world) within the last two steps are saved.
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      ObjectInfo& info = Info(*body);
+      if (info.kinematicSaves == 0 || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
+        continue;
+      body->saveKinematicState(timeStep);
+      --info.kinematicSaves;
+    }
+  }
+
+  // Has the kinematic body's velocity computed afresh at the next two steps.
+  static void MarkKinematicMoved(btRigidBody& body) { Info(body).kinematicSaves = 2; }
 
   // Re-boxes the object at the next update, once however often it is queued.
   void Queue(btCollisionObject& object) {
@@ -256,6 +287,7 @@ void Simulation::PlaceCollider(ColliderRecord& cr, BodyRecord* attached) {
   cr.object->setCollisionFlags(flags);
   cr.object->setFriction(0.6f);
   cr.object->forceActivationState(DISABLE_DEACTIVATION);
+  cr.arrived = true;
   cr.posedAt = ShapeWorldPosition(c);
   cr.posedRotation = c.transform().Rotation();
   cr.object->setWorldTransform(ToBt(cr.posedAt, cr.posedRotation));
@@ -271,7 +303,7 @@ void Simulation::UnplaceCollider(ColliderRecord& cr) {
     // The compound must not keep a shape that may be freed before it is rebuilt.
     if (auto it = std::find(br.children.begin(), br.children.end(), &cr); it != br.children.end()) {
       if (br.inWorld) RemoveBodyFromWorld(br);
-      br.compound->removeChildShape(cr.shape.get());
+      if (br.compound) br.compound->removeChildShape(cr.shape.get());
       br.body->setCollisionShape(&_standIn);
       br.children.clear();
     }
@@ -288,21 +320,42 @@ void Simulation::UnplaceCollider(ColliderRecord& cr) {
 
 // ---- bodies ----
 
+bool Simulation::IsBareShape(const BodyRecord& br) {
+  // Its one part sits on the body's own object at the body's origin, so the shape's pose is the
+  // body's: the shape can be the body's own. A hull stays in a compound, whose tight child box is
+  // tested before the hull's points are searched, where a bare hull is searched for every pair
+  // the broadphase's looser boxes make.
+  if (br.children.size() != 1) return false;
+  const Collider& part = *br.children.front()->collider;
+  const ColliderShape shape = part.Shape();
+  return &part.transform() == &br.rigidbody->transform() && shape.center == glm::vec3(0) &&
+         shape.kind != ColliderShape::Kind::ConvexHull;
+}
+
 void Simulation::RebuildCompound(BodyRecord& br) {
   if (br.inWorld) RemoveBodyFromWorld(br);
   Transform& t = br.rigidbody->transform();
-  const btTransform toBody = ToBt(t.Position(), t.Rotation()).inverse();
-  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(br.parts.size()));
   br.children.clear();
   br.foreignParts = false;
   for (ColliderRecord* cr : br.parts) {
     if (!cr->shape) continue;
-    compound->addChildShape(toBody * ShapeWorldPose(*cr->collider), cr->shape.get());
     br.children.push_back(cr);
     br.foreignParts = br.foreignParts || &cr->collider->transform() != &t;
   }
-  br.body->setCollisionShape(br.children.empty() ? static_cast<btCollisionShape*>(&_standIn) : compound.get());
-  br.compound = std::move(compound);
+  br.compound.reset();
+  if (br.children.empty()) {
+    br.body->setCollisionShape(&_standIn);
+  } else if (IsBareShape(br)) {
+    // A compound around one box, sphere or capsule would make every pair a compound pair, which
+    // Bullet handles through a child algorithm per pair at a multiple of the cost of the shape's own.
+    br.body->setCollisionShape(br.children.front()->shape.get());
+  } else {
+    const btTransform toBody = ToBt(t.Position(), t.Rotation()).inverse();
+    br.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(br.children.size()));
+    for (ColliderRecord* cr : br.children)
+      br.compound->addChildShape(toBody * ShapeWorldPose(*cr->collider), cr->shape.get());
+    br.body->setCollisionShape(br.compound.get());
+  }
   br.info.solid = !br.children.empty();
   br.partsDirty = false;
   ConfigureMass(br);
@@ -352,6 +405,7 @@ void Simulation::AddBodyToWorld(BodyRecord& br) {
   const btTransform pose = ToBt(p, q);
   b.setWorldTransform(pose);
   b.setInterpolationWorldTransform(pose);
+  DynamicsWorld::MarkKinematicMoved(b);
   br.seenPosition = p;
   br.seenRotation = q;
   if (rb._useGravity) {
@@ -364,6 +418,9 @@ void Simulation::AddBodyToWorld(BodyRecord& br) {
   const bool solid = br.info.solid;
   _world->addRigidBody(&b, solid ? static_cast<int>(LayerBit(layer)) : 0,
                        solid ? static_cast<int>(layerMasks[static_cast<size_t>(layer)]) : 0);
+  // Without a solid part its filter refuses every pair; it gains one only through a rebuild,
+  // which adds it again.
+  if (!solid) _world->DropProxy(b);
   if (!rb._isKinematic) b.activate(true);
   br.inWorld = true;
 }
@@ -392,6 +449,7 @@ void Simulation::SyncBody(BodyRecord& br, float dt) {
     // parts pairs with nothing and needs no box.
     if (moved) {
       b.setWorldTransform(ToBt(p, q));
+      DynamicsWorld::MarkKinematicMoved(b);
       if (br.info.solid) _world->Queue(b);
     }
   } else if (moveAsked || moved) {
@@ -453,12 +511,21 @@ void Simulation::SyncStandalone(ColliderRecord& cr) {
   const Collider& c = *cr.collider;
   const glm::vec3 p = ShapeWorldPosition(c);
   const glm::quat q = c.transform().Rotation();
-  if (p != cr.posedAt || q != cr.posedRotation) {
+  const bool moved = p != cr.posedAt || q != cr.posedRotation;
+  if (moved) {
     cr.posedAt = p;
     cr.posedRotation = q;
     cr.object->setWorldTransform(ToBt(p, q));
     _world->Queue(*cr.object);
   }
+  if (!cr.trigger) {
+    // A solid standing still is asleep, as Bullet keeps its static bodies, so a body asleep on it
+    // is not looked at again at every step; in a step it arrives or moves in it is awake and meets
+    // sleeping bodies too. Triggers stay awake: they report whatever stays in them.
+    const bool awake = moved || cr.arrived;
+    cr.object->forceActivationState(awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  }
+  cr.arrived = false;
   SyncFilter(*cr.object, c.gameObject().Layer(), true);
 }
 

@@ -41,10 +41,11 @@ struct ObjectInfo {
   bool dynamic = false;
   bool solid = true;        // false for a rigidbody with no solid collider (a stand-in shape)
   bool aabbQueued = false;  // waits in the world's list of objects to re-box
+  int kinematicSaves = 0;   // steps at which a kinematic body's velocity is still to be computed
 };
 
-// A collider's Bullet side. Non-trigger colliders of a rigidbody are children of that body's
-// compound shape; every other collider owns a collision object of its own.
+// A collider's Bullet side. Non-trigger colliders of a rigidbody are its body's shape (or children
+// of its compound); every other collider owns a collision object of its own.
 struct ColliderRecord {
   Collider* collider = nullptr;
   std::unique_ptr<btCollisionShape> shape;
@@ -63,13 +64,15 @@ struct ColliderRecord {
   // The pose last given to `object`.
   glm::vec3 posedAt{0, 0, 0};
   glm::quat posedRotation{1, 0, 0, 0};
+  bool arrived = false;  // `object` entered the world since the last sync
 };
 
-// A rigidbody's Bullet side: a body whose compound shape holds its solid colliders.
+// A rigidbody's Bullet side: a body whose shape is its one solid collider's, when that is a
+// primitive at the body's origin, or else a compound of its solid colliders.
 struct BodyRecord {
   Rigidbody* rigidbody = nullptr;
-  const Transform* owner = nullptr;  // the rigidbody's transform, only ever compared
-  std::unique_ptr<btCompoundShape> compound;
+  const Transform* owner = nullptr;           // the rigidbody's transform, only ever compared
+  std::unique_ptr<btCompoundShape> compound;  // null while the body has a bare shape or none
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderRecord*> parts;
   std::vector<ColliderRecord*> children;  // parts with geometry, by compound child index
@@ -154,6 +157,7 @@ class Simulation {
   void UnplaceCollider(ColliderRecord& cr);
   void BuildShape(ColliderRecord& cr, const glm::vec3& scale);
   void RebuildCompound(BodyRecord& br);
+  [[nodiscard]] static bool IsBareShape(const BodyRecord& br);
   void ConfigureMass(BodyRecord& br);
   void AddBodyToWorld(BodyRecord& br);
   void RemoveBodyFromWorld(BodyRecord& br);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -111,6 +113,17 @@ const RestCase kRestCases[] = {
                       }};
      },
      true},
+    {"BodyWithoutPartsGainsOne",
+     [] {
+       GameObject& thing = GameObject::Create("Thing");
+       thing.transform().SetPosition({5, 0, 0});
+       Kinematic(thing);
+       return Scenery{&thing, [&thing] {
+                        thing.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+                        thing.transform().SetPosition({0, 0, 0});
+                      }};
+     },
+     true},
     {"PartLeftBehindByItsBody",
      [] {
        GameObject& carrier = GameObject::Create("Carrier");
@@ -169,6 +182,20 @@ TEST_P(KinematicStopTest, VelocityFallsToZeroOnceTheTransformStops) {
   EXPECT_NEAR(glm::length(body.Velocity()), 0.0f, 1e-4f);
   Step(kRestFrames);
   EXPECT_NEAR(glm::length(body.Velocity()), 0.0f, 1e-4f);
+
+  // Moved and turned again after the rest, it reports the new motion, and then none again.
+  go.transform().SetPosition({0, 0.6f, 0});
+  Step();
+  EXPECT_NEAR(body.Velocity().y, 20.0f, 1e-3f);
+  Step();
+  EXPECT_NEAR(glm::length(body.Velocity()), 0.0f, 1e-4f);
+  Step(kRestFrames);
+  go.transform().SetRotation(glm::angleAxis(0.1f, glm::vec3(0, 1, 0)));
+  Step();
+  EXPECT_NEAR(body.AngularVelocity().y, 5.0f, 1e-2f);
+  EXPECT_NEAR(glm::length(body.Velocity()), 0.0f, 1e-4f);
+  Step();
+  EXPECT_NEAR(glm::length(body.AngularVelocity()), 0.0f, 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KinematicStopTest, ::testing::Values(true, false), [](const auto& info) {
