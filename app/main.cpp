@@ -16,6 +16,7 @@
 #include "content/Content.h"
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/core/World.h"
@@ -50,6 +51,14 @@ int Run(const app::Options& options) {
   engine::Log::Info(fmt::format("asset folder: {}", options.assetsDir));
   if (!std::filesystem::is_directory(options.assetsDir)) {
     engine::Log::Error(fmt::format("the asset folder '{}' does not exist; reinstall the game", options.assetsDir));
+    return 1;
+  }
+  // Saves that exist but cannot be read (or a pipe in their place) make the folder unusable; said
+  // before the lock file is written there, so such a folder is left exactly as it was.
+  try {
+    engine::CheckSaveStore(options.dataDir);
+  } catch (const std::runtime_error& e) {
+    engine::Log::Error(fmt::format("cannot use the data folder: {}", e.what()));
     return 1;
   }
   // Before a window opens or the saves are touched: a second run on the folder would overwrite them.

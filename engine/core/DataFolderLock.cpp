@@ -1,6 +1,6 @@
 // The data folder's advisory lock: flock on railwarden.lock (or on the folder itself when that
-// file cannot be made), the owner's process id written into the file. Depends on POSIX and fmt.
-// Main thread.
+// file cannot be made), the owner's process id written into the file. Depends on POSIX, fmt and
+// RegularFile. Main thread.
 #include "engine/core/DataFolderLock.h"
 
 #include <fcntl.h>
@@ -12,6 +12,8 @@
 #include <system_error>
 
 #include <fmt/format.h>
+
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -36,8 +38,11 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& dataDir) {
   std::filesystem::create_directories(dataDir, error);
   const std::filesystem::path file = dataDir / kLockFileName;
   bool isFile = true;
-  int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // Something other than a plain file in the lock file's place (a pipe, a folder) is no lock
+  // file: the folder itself is locked instead.
+  RegularFile lockFile = RegularFile::Open(file, O_RDWR | O_CREAT | O_NOFOLLOW);
+  if (!lockFile.IsOpen() && !lockFile.NotRegular()) lockFile = RegularFile::Open(file, O_RDONLY | O_NOFOLLOW);
+  int fd = lockFile.Release();
   if (fd < 0) {
     isFile = false;
     fd = open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -1,7 +1,9 @@
-// Log fan-out, markup rendering and the standard sinks. Any thread; one lock.
+// Log fan-out, markup rendering and the standard sinks (the file sink opens only a regular file,
+// through RegularFile). Any thread; one lock.
 #include "engine/core/Log.h"
 
 #include <cxxabi.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +19,8 @@
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
+
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -199,6 +203,9 @@ struct FileLogSink::Impl {
 FileLogSink::FileLogSink(const std::string& path, const LogFileRun& run) : _impl(std::make_unique<Impl>()) {
   std::filesystem::path p(path);
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+  // A pipe in the log's place would block the start until something read it.
+  const RegularFile file = RegularFile::Open(p, O_WRONLY | O_APPEND | O_CREAT);
+  if (!file.IsOpen()) throw std::runtime_error(fmt::format("cannot open log file '{}': {}", path, file.Problem()));
   _impl->out.open(p, std::ios::app);
   if (!_impl->out) throw std::runtime_error(fmt::format("cannot open log file '{}'", path));
   const std::time_t now = std::time(nullptr);

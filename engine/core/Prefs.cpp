@@ -1,8 +1,9 @@
 // The SQLite save store behind Prefs: opening and repair of the file, prepared statements, typed
 // reads and writes, the in-memory writes of a file that refuses them, the UTC text of date-times.
-// Depends on sqlite3, fmt and Log. Any thread; one mutex per store serialises all of it.
+// Depends on sqlite3, fmt, RegularFile and Log. Any thread; one mutex per store serialises all of it.
 #include "engine/core/Prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -606,6 +608,45 @@ struct PrefsStore::Impl {
   }
 };
 
+namespace {
+
+// What is in the store's place, looked at before anything is opened or changed: a store that
+// exists but cannot be read would otherwise pass for a new install (and the first save would
+// bury the player's progress), and a pipe in its place would block the start for good. Returns
+// the file opened for reading, or a closed one when there is none yet.
+RegularFile ProbeStore(const std::filesystem::path& file) {
+  RegularFile probe = RegularFile::Open(file, O_RDONLY);
+  if (probe.NotRegular() && probe.Kind() == "a folder")
+    throw std::runtime_error(
+        fmt::format("The preferences file {} is a folder; move it away or pass another --data-dir", file.string()));
+  if (probe.NotRegular())
+    throw std::runtime_error(
+        fmt::format("The saves in {} cannot be read: it is {}, not a regular file; move it "
+                    "away or pass another --data-dir",
+                    file.string(), probe.Kind()));
+  if (!probe.IsOpen() && !probe.Absent())
+    throw std::runtime_error(
+        fmt::format("The saves in {} cannot be read: {}; nothing was changed. Make the file "
+                    "and its folder readable for this user, or pass another --data-dir",
+                    file.string(), probe.Problem()));
+  // SQLite opens its companions itself, and a pipe there would block it just the same.
+  for (std::string_view suffix : {"-wal", "-shm", "-journal"}) {
+    std::string side = file.string();
+    side += suffix;
+    struct stat info {};
+    if (::stat(side.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+      throw std::runtime_error(
+          fmt::format("The save store's companion file {} is not a regular file; move it away or pass another "
+                      "--data-dir",
+                      side));
+  }
+  return probe;
+}
+
+}  // namespace
+
+void CheckSaveStore(const std::filesystem::path& dataDir) { (void)ProbeStore(dataDir / kFileName); }
+
 PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : _impl(std::make_unique<Impl>()) {
   std::error_code error;
   std::filesystem::create_directories(dataDir, error);
@@ -616,10 +657,21 @@ PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : _impl(std::make_u
                     dataDir.string(), error ? error.message() : "it is not a folder"));
   Impl& impl = *_impl;
   impl.file = dataDir / kFileName;
-  if (std::filesystem::is_directory(impl.file, error))
-    throw std::runtime_error(fmt::format("The preferences file {} is a folder; move it away or pass another --data-dir",
-                                         impl.file.string()));
-  const bool existed = std::filesystem::exists(impl.file, error);
+  bool existed = false;
+  bool empty = false;
+  {
+    // Closed before SQLite opens the file: closing any descriptor of a file drops the process's
+    // POSIX locks on it, SQLite's included.
+    const RegularFile probe = ProbeStore(impl.file);
+    existed = probe.IsOpen();
+    empty = existed && probe.Size() == 0;
+  }
+  // Another tool's crash can leave the file truncated to nothing; SQLite reads that as an empty
+  // database, so the run starts over, and the player is told why their progress is gone.
+  if (empty)
+    Log::Warning(
+        fmt::format("The save store {} was empty (0 bytes); a new game starts and this file becomes the new save store",
+                    impl.file.string()));
   try {
     try {
       impl.OpenWritable();

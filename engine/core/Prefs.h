@@ -29,8 +29,9 @@ class PrefsStore {
 
   // Opens or creates <dataDir>/prefs.sqlite3 (creating the folder). A damaged file is moved aside
   // to prefs.sqlite3.damaged-<UTC time>, logged as an error, and an empty store starts. A file that
-  // can be read but not written is read, and writes wait in memory. Throws std::runtime_error only
-  // when the folder cannot be created or the file's place is taken by a folder.
+  // can be read but not written is read, and writes wait in memory; an empty (0-byte) file is
+  // logged as a warning and becomes the new store. Throws std::runtime_error when the folder
+  // cannot be created, or for what CheckSaveStore refuses.
   explicit PrefsStore(const std::filesystem::path& dataDir);
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
@@ -142,6 +143,12 @@ class Prefs {
   static void Group(const std::function<void()>& writes) { Current().Group(writes); }
   [[nodiscard]] static std::vector<std::string> Keys() { return Current().Keys(); }
 };
+
+// Checks, changing nothing, that <dataDir>/prefs.sqlite3 is absent or a regular file this process
+// can read, and that its SQLite companions are no pipes or devices. Throws std::runtime_error
+// naming the file and why ("Permission denied", "it is a named pipe (FIFO)", a folder) otherwise:
+// such a data folder cannot be used, as a new store there would hide the saves it holds.
+void CheckSaveStore(const std::filesystem::path& dataDir);
 
 // ISO 8601 UTC text with milliseconds, as stored for datetime values ("2026-12-27T14:05:00.123Z").
 // Throws std::out_of_range outside the years 0000-9999.

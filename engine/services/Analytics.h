@@ -1,8 +1,8 @@
 // IAnalytics: the game's progress reports (menu, gameplay, level and tutorial steps).
 // LocalAnalytics appends one JSON object per line to <dataDir>/analytics.jsonl:
 //   {"event":"level_started","level":3,"time":"2026-01-02T03:04:05.678Z"}
-// A report that cannot be written is logged as a warning and dropped: analytics never stop
-// the game. Main thread only.
+// A report that cannot be written (nor one whose file is a pipe or a device) is logged as a
+// warning and dropped: analytics never stop the game. Main thread only.
 #pragma once
 
 #include <chrono>

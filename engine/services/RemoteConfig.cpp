@@ -1,17 +1,17 @@
 // IRemoteConfig getters and LocalRemoteConfig's fetch: source on a worker, cache fallback,
-// completion on the main thread. Depends on HttpFetch, AtomicFile, Task and Log.
+// completion on the main thread. Depends on HttpFetch, AtomicFile, RegularFile, Task and Log.
 // Main thread, except the worker body, which touches no member.
 #include "engine/services/RemoteConfig.h"
 
-#include <fstream>
+#include <cstddef>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/services/HttpFetch.h"
 
 namespace engine {
@@ -98,17 +98,16 @@ struct FetchOutcome {
   std::vector<std::pair<ConfigWarningTopic, std::string>> warnings;
 };
 
+// Far above any configuration; a device or a runaway file in the source's place (or the
+// cache's) must not be read into memory without end.
+constexpr std::size_t kMaxConfigBytes = std::size_t{1} << 20;
+
 std::string ReadTextFile(const std::filesystem::path& path) {
   // A folder opens as an empty stream, which would read as broken JSON.
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
     throw std::runtime_error(fmt::format("{}: is a folder, not a JSON file", path.string()));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(fmt::format("{}: cannot be opened", path.string()));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw std::runtime_error(fmt::format("{}: reading failed", path.string()));
-  return text.str();
+  return ReadRegularFile(path, kMaxConfigBytes);
 }
 
 // Deeper than any configuration needs: writing or copying a deeper tree recurses once per level

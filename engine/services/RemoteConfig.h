@@ -92,6 +92,8 @@ class LocalRemoteConfig : public IRemoteConfig {
   // atomically); otherwise a readable cache gives Cached, and nothing gives Default with an
   // empty configuration. A file source ignores the attributes; a URL gets them as a JSON POST
   // body {"userAttributes":…,"appAttributes":…} when either is non-empty, else a plain GET.
+  // A source or cache file that is not a regular file (a pipe, a device) or holds more than
+  // 1 MiB is not read: it counts as broken.
   Task<void> FetchConfigsAsync(nlohmann::json userAttributes, nlohmann::json appAttributes) override;
   [[nodiscard]] const nlohmann::json& Config() const override { return _config; }
 

@@ -1,11 +1,13 @@
 // Tests of the log file: each run opens with a line of date, time, version and command line,
 // each entry carries its seconds since the run began, and runs append to one file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -58,6 +60,19 @@ TEST_F(LogFileTest, EachRunOpensWithItsHeaderAndEachLineCarriesItsTime) {
     // Seconds since this run's header, not since some earlier run.
     EXPECT_LT(std::stod(info[1]), 5.0);
     EXPECT_LE(std::stod(info[1]), std::stod(warning[1]));
+  }
+}
+
+// A pipe in the log's place would block the start until something read it: it is refused at
+// once, with what is there, and the game goes on without a log file.
+TEST_F(LogFileTest, APipeInTheLogsPlaceIsRefusedWithoutWaiting) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  try {
+    FileLogSink sink(path, {});
+    ADD_FAILURE() << "wrote the log into a pipe";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("is a named pipe (FIFO), not a regular file"), std::string::npos) << e.what();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -747,6 +749,105 @@ TEST_F(PrefsTest, AReadOnlyFileMadeWritableAgainTakesWritesInTheSameRunAndTheNex
     });
     EXPECT_EQ(report, "");
   }
+}
+
+// Everything in the folder, with each file's bytes: what "nothing was changed" compares.
+std::map<std::string, std::string> FolderContents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(folder))
+    contents[entry.path().filename().string()] = entry.is_regular_file() ? ReadFile(entry.path()) : "<not a file>";
+  return contents;
+}
+
+// A store that exists but cannot be read, or a pipe where the store or a companion belongs,
+// makes the folder unusable: a fresh store would pass for a new install and, at the first save,
+// bury the progress it could not see. Neither the check nor the store may block or touch a file.
+TEST_F(PrefsTest, SavesThatCannotBeReadMakeTheFolderUnusableAndAreLeftAsTheyWere) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& file)> spoil;  // applied to a store holding saves
+    const char* why;                                  // in the message
+    bool unprivileged;                                // root reads any file
+    bool closedFolder = false;                        // the folder itself gets mode 000
+  };
+  const auto fifo = [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0) << at; };
+  const Case cases[] = {
+      {"file of mode 000", [](const fs::path& file) { fs::permissions(file, fs::perms::none); }, "Permission denied",
+       true},
+      {"file that is only writable", [](const fs::path& file) { fs::permissions(file, fs::perms::owner_write); },
+       "Permission denied", true},
+      {"folder of mode 000", [](const fs::path&) {}, "Permission denied", true, true},
+      {"store replaced by a FIFO",
+       [&](const fs::path& file) {
+         fs::remove(file);
+         fifo(file);
+       },
+       "named pipe (FIFO)", false},
+      {"FIFO as the write-ahead log",
+       [&](const fs::path& file) {
+         fs::remove(fs::path(file.string() + "-wal"));
+         fifo(file.string() + "-wal");
+       },
+       "-wal", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::permissions(_root, fs::perms::all);
+    if (fs::exists(_dir)) fs::permissions(_dir, fs::perms::all);
+    fs::remove_all(_dir);
+    {
+      PrefsStore prefs(_dir);
+      prefs.SetInt("JV_Money", 70);
+    }
+    c.spoil(File());
+    const auto before = FolderContents(_dir);
+    if (c.closedFolder) fs::permissions(_dir, fs::perms::none);
+    auto attempt = [this, &c]() -> std::string {
+      std::string problems;
+      for (const bool storeItself : {false, true}) {
+        try {
+          if (storeItself)
+            PrefsStore prefs(_dir);
+          else
+            engine::CheckSaveStore(_dir);
+          problems += fmt::format("{} accepted the folder; ", storeItself ? "the store" : "the check");
+        } catch (const std::runtime_error& e) {
+          const std::string text = e.what();
+          if (text.find(File().string()) == std::string::npos || text.find(c.why) == std::string::npos ||
+              text.find("--data-dir") == std::string::npos)
+            problems += fmt::format("the message lacks the file, '{}' or --data-dir: {}; ", c.why, text);
+        }
+      }
+      return problems;
+    };
+    const std::string report = c.unprivileged ? RunUnprivileged(attempt) : attempt();
+    fs::permissions(_dir, fs::perms::all, fs::perm_options::add);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(FolderContents(_dir), before) << "the folder was changed";
+  }
+}
+
+// A file truncated to nothing (another tool crashed on it) reads as a new install; the player is
+// told so once, and the file becomes the new store.
+TEST_F(PrefsTest, AnEmptyStoreFileIsSaidOnceAndBecomesTheNewStore) {
+  fs::create_directories(_dir);
+  std::ofstream(File()).close();
+  {
+    engine::ScopedLogCapture log;
+    PrefsStore prefs(_dir);
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, File().string() + " was empty"));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "a new game starts"));
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 0);
+    EXPECT_TRUE(prefs.Keys().empty());
+    prefs.SetInt("JV_Money", 5);
+  }
+  EXPECT_TRUE(DamagedCopies().empty()) << "an empty file is not damage to move aside";
+  EXPECT_EQ(ReadRaw(File(), "JV_Money").text, "5");
+  engine::ScopedLogCapture log;
+  PrefsStore again(_dir);
+  EXPECT_EQ(log->Count(engine::LogLevel::Warning), 0) << "a store with saves is no news";
+  EXPECT_EQ(again.GetInt("JV_Money"), 5);
 }
 
 }  // namespace

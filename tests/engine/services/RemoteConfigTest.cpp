@@ -1,11 +1,13 @@
 // Tests of the local remote configuration: the origin of each completion (default, cached,
 // remote), the cache written atomically, main-thread delivery, and the typed getters.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -179,6 +181,57 @@ TEST_F(RemoteConfigTest, EachWarningIsWrittenOnceFromTheCheckAtStartOn) {
     Fetch(config);
     Fetch(config);
     EXPECT_EQ(log->Count(LogLevel::Warning), atStart) << "the fetches repeat no warning";
+  }
+}
+
+// A pipe, a device or a runaway file in the source's place or the cache's would block the start or
+// fill memory; each reads as broken, the configuration falls back, and nothing waits for it.
+TEST_F(RemoteConfigTest, SourcesAndCachesThatAreNoPlainBoundedFilesAreBroken) {
+  const std::string big = "{\"pad\": \"" + std::string(std::size_t{1} << 20, 'x') + "\"}";
+  struct Case {
+    const char* label;
+    std::string source;          // a path made below, or /dev/zero
+    std::function<void()> make;  // makes the source and the cache
+    ConfigOrigin origin;
+    std::string warning;
+  };
+  const std::filesystem::path pipe = dir / "pipe.json";
+  const std::filesystem::path large = dir / "large.json";
+  const auto fifo = [](const std::filesystem::path& at) {
+    std::filesystem::create_directories(at.parent_path());
+    ASSERT_EQ(mkfifo(at.c_str(), 0644), 0) << at;
+  };
+  const Case cases[] = {
+      {"FIFO as source", pipe.string(), [&] { fifo(pipe); }, ConfigOrigin::Default,
+       "pipe.json: is a named pipe (FIFO), not a regular file; using default values"},
+      {"device as source", "/dev/zero", [] {}, ConfigOrigin::Default,
+       "/dev/zero: is a device, not a regular file; using default values"},
+      {"source over 1 MiB", large.string(), [&] { WriteText(large, big); }, ConfigOrigin::Default,
+       "large.json: is larger than 1 MiB"},
+      {"FIFO as cache", (dir / "missing.json").string(), [&] { fifo(cache); }, ConfigOrigin::Default,
+       "the cache is unusable: " + cache.string() + ": is a named pipe (FIFO)"},
+      {"cache over 1 MiB", (dir / "missing.json").string(), [&] { WriteText(cache, big); }, ConfigOrigin::Default,
+       "the cache is unusable: " + cache.string() + ": is larger than 1 MiB"},
+      {"good cache beside a FIFO source", pipe.string(),
+       [&] {
+         fifo(pipe);
+         WriteText(cache, R"({"CooldownAdsShow": 30})");
+       },
+       ConfigOrigin::Cached, "is a named pipe (FIFO), not a regular file; using the cached copy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    c.make();
+    LocalRemoteConfig config({.source = c.source, .cacheFile = cache});
+    ScopedLogCapture log;
+    config.CheckSource();
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, c.warning)) << "the check at start reports it";
+    const ConfigResponse response = Fetch(config);
+    EXPECT_EQ(response.status, ConfigRequestStatus::Failed);
+    EXPECT_EQ(response.origin, c.origin);
+    EXPECT_EQ(config.GetInt("CooldownAdsShow", -1), c.origin == ConfigOrigin::Cached ? 30 : -1);
   }
 }
 
