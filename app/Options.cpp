@@ -1,6 +1,6 @@
 // CLI11 command line, the checks made before a run starts, and XDG folder resolution.
-// Depends on CLI11, fmt, engine/core's text helpers and content's level scene name. Main thread, before the world
-// exists.
+// Depends on CLI11, fmt, engine/core's text helpers and content's level scene name.
+// Main thread, before the world exists.
 #include "app/Options.h"
 
 #include <fcntl.h>
