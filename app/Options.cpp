@@ -1,5 +1,6 @@
 // CLI11 command line, the checks made before a run starts, and XDG folder resolution.
-// Depends on CLI11, fmt and engine/core's text helpers. Main thread, before the world exists.
+// Depends on CLI11, fmt, engine/core's text helpers and content's level scene name.
+// Main thread, before the world exists.
 #include "app/Options.h"
 
 #include <fcntl.h>
@@ -16,8 +17,10 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <CLI/CLI.hpp>
 
+#include "content/Content.h"
 #include "engine/core/TextCompare.h"
 
 namespace app {
@@ -169,6 +172,33 @@ std::string ScreenshotProblem(const std::string& file) {
   return {};
 }
 
+// Flags that are each fine alone but together make a run that never ends or a file that is
+// never written; refused before anything is touched (the state-hash file is not emptied).
+void CheckCombinations(const Options& options) {
+  const bool otherScene = !options.scene.empty() && options.scene != content::LevelScene();
+  if (options.levels && otherScene)
+    throw CLI::ValidationError(fmt::format(
+        "--levels counts completed levels, but --scene {} plays no level, so the run would never end; drop one of them",
+        options.scene));
+  if (!options.stateHash.empty() && otherScene)
+    throw CLI::ValidationError(fmt::format(
+        "--state-hash writes a line at each completed level, but --scene {} plays no level; drop one of them",
+        options.scene));
+  if (options.levels && options.headless && !options.autoplay)
+    throw CLI::ValidationError(
+        "--levels with --headless needs --autoplay: without a window nobody presses START, so no level is ever "
+        "completed");
+}
+
+// The words the parser did not take, in the order they were given (the parser's own message
+// lists them backwards).
+void CheckNoExtras(const CLI::App& cli) {
+  const std::vector<std::string> extras = cli.remaining();
+  if (extras.empty()) return;
+  throw CLI::ValidationError(fmt::format("The following argument{} not expected: {}",
+                                         extras.size() > 1 ? "s were" : " was", fmt::join(extras, " ")));
+}
+
 // Why the state-hash file cannot be written, or an empty text when it can; empties it (or makes
 // it) now, so a run that fails later leaves no lines of an earlier one.
 std::string StateHashProblem(const std::string& file) {
@@ -241,7 +271,8 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
            out.levels = ReadWholeNumber<int>("--levels", text, 1, std::numeric_limits<int>::max(),
                                              "a whole number of levels, 1 or more");
          },
-         "Stop with exit code 0 once N levels are completed and continued, a whole number, 1 or more")
+         "Stop with exit code 0 once N levels are completed and continued, a whole number, 1 or more; headless it "
+         "needs --autoplay, and it does not go with a --scene other than Level")
       ->type_name("N");
   cli.add_option_function<std::string>(
          "--window-size",
@@ -278,10 +309,12 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
                  "Write a PNG of the last frame to FILE, a name ending in .png in an existing, writable folder "
                  "(checked before the run starts; replaced atomically)")
       ->type_name("FILE");
-  cli.add_option("--state-hash", out.stateHash,
-                 "At every level completion append a line \"level N HASH\" to FILE, a hash of the wallet, the "
-                 "cards, the saved train, the level and the live train, zombies and coins (for tests: two runs of "
-                 "one seed with --max-speed give the same lines); FILE is emptied, or made, before the run starts")
+  cli.add_option(
+         "--state-hash", out.stateHash,
+         "At every level completion append a line \"level N HASH\" to FILE, a hash of the wallet, the "
+         "cards, the saved train, the level and the live train, zombies and coins (for tests: two runs of "
+         "one seed with --max-speed give the same lines); FILE is emptied, or made, before the run starts; a write "
+         "that fails stops the run with exit code 2; it does not go with a --scene other than Level")
       ->type_name("FILE");
   cli.add_option("--scene", out.scene,
                  "Run only the registered scene NAME, without the normal start-up and its level (e.g. "
@@ -290,12 +323,15 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
       ->type_name("NAME");
   try {
     CheckFlagUse(argc, argv);
+    cli.allow_extras();
     cli.parse(argc, argv);
+    CheckNoExtras(cli);
     CheckNotEmpty(cli, "--data-dir", out.dataDir);
     CheckNotEmpty(cli, "--remote-config", out.remoteConfig);
     CheckNotEmpty(cli, "--screenshot", out.screenshot);
     CheckNotEmpty(cli, "--scene", out.scene);
     CheckNotEmpty(cli, "--state-hash", out.stateHash);
+    CheckCombinations(out);
     if (!out.stateHash.empty()) {
       if (std::string problem = StateHashProblem(out.stateHash); !problem.empty())
         throw CLI::ValidationError(fmt::format("--state-hash: {}", problem));

@@ -29,9 +29,9 @@ struct Options {
 };
 
 // Parses the command line and checks what can be checked before the run starts (numbers,
-// empty values, flags given twice or without their value, the screenshot's file name and
-// folder, a folder for the saves). Returns the exit code to stop with (0 after --help, 2 on a
-// bad argument, 1 when there is no folder for the saves, with the message already printed), or
+// empty values, flags given twice or without their value, flags that together make a run that
+// never ends, the screenshot's file name and folder, a folder for the saves). Returns the exit code to stop with (0
+// after --help, 2 on a bad argument, 1 when there is no folder for the saves, with the message already printed), or
 // nothing to go on.
 std::optional<int> Parse(int argc, char** argv, Options& out);
 

@@ -105,8 +105,13 @@ int Run(const app::Options& options) {
   }
   backend->Install(*world);
   content::RegisterContent();
-  content::SetRunTools(
-      {.autoplay = options.autoplay, .levels = options.levels.value_or(0), .stateHashFile = options.stateHash});
+  // A state-hash line that cannot be written mid-run is the unwritable file of the command line,
+  // found late: the run stops (the game quits, saving as usual) and ends with its exit code.
+  bool stateHashFailed = false;
+  content::SetRunTools({.autoplay = options.autoplay,
+                        .levels = options.levels.value_or(0),
+                        .stateHashFile = options.stateHash,
+                        .onStateHashFailed = [&stateHashFailed] { stateHashFailed = true; }});
   if (!options.scene.empty() && !engine::SceneRegistry::Has(options.scene)) {
     engine::Log::Error(fmt::format("there is no scene '{}'; --scene takes a registered scene name: {}", options.scene,
                                    fmt::join(engine::SceneRegistry::Names(), ", ")));
@@ -137,10 +142,14 @@ int Run(const app::Options& options) {
     }
   }
   world.reset();
+  content::SetRunTools({});
   engine::Log::Info(fmt::format("stopped after {} frames", frames));
+  if (stateHashFailed)
+    engine::Log::Error(
+        fmt::format("the run stopped early: the state-hash file '{}' could not be written", options.stateHash));
   engine::Log::RemoveSink(console);
   if (file) engine::Log::RemoveSink(file);
-  return 0;
+  return stateHashFailed ? 2 : 0;
 }
 
 }  // namespace

@@ -44,4 +44,6 @@ void RegisterContent() {
 
 std::string FirstScene() { return kBootScene; }
 
+std::string LevelScene() { return std::string(kLevelScene); }
+
 }  // namespace content

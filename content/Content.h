@@ -3,6 +3,7 @@
 // before the first world boots.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace content {
@@ -11,6 +12,8 @@ namespace content {
 void RegisterContent();
 // The scene a run starts with.
 [[nodiscard]] std::string FirstScene();
+// The scene the levels are played in; --scene with any other plays none.
+[[nodiscard]] std::string LevelScene();
 
 // Test and demo tooling the level scene adds when it is built.
 struct RunTools {
@@ -21,6 +24,9 @@ struct RunTools {
   // Not empty: each level completion appends its state's hash to this file (see
   // content/autoplay/StateHash.h).
   std::string stateHashFile;
+  // Called once when a line cannot be written to that file; the run then quits (the caller
+  // decides the exit code).
+  std::function<void()> onStateHashFailed;
 };
 // Applies to level scenes built from now on.
 void SetRunTools(const RunTools& tools);

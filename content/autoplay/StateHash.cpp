@@ -1,6 +1,7 @@
 // StateHash: hashes the level's state at each completion and appends it to the file. Depends on
 // game/flow GameManager, game/combat pools, game/economy wallet, cards and coin pool, game/world
-// train and locations, engine/core Prefs and Log, POSIX files. Main thread only.
+// train and locations, engine/core Prefs and Log, engine/services Application (the quit after a
+// failed write), POSIX files. Main thread only.
 #include "content/autoplay/StateHash.h"
 
 #include <fcntl.h>
@@ -12,12 +13,14 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/services/Services.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/EnemyManager.h"
 #include "game/combat/PoolEnemy.h"
@@ -72,7 +75,7 @@ constexpr std::string_view kCards[] = {"Cards/CardBuyHero", "Cards/CardBuyGun", 
 
 }  // namespace
 
-void StateHash::Watch(const LevelWorld& world, const std::string& file) {
+void StateHash::Watch(const LevelWorld& world, const std::string& file, std::function<void()> onWriteFailed) {
   if (_world.gameManager) _world.gameManager->OnUpdateGameState.RemoveListener(*this, &StateHash::OnState);
   if (_fd >= 0) close(_fd);
   _fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -80,6 +83,8 @@ void StateHash::Watch(const LevelWorld& world, const std::string& file) {
     throw std::runtime_error(fmt::format("cannot open the state-hash file '{}': {}", file, std::strerror(errno)));
   _world = world;
   _file = file;
+  _writeFailed = false;
+  _onWriteFailed = std::move(onWriteFailed);
   if (_world.gameManager) _world.gameManager->OnUpdateGameState.AddListener(*this, &StateHash::OnState);
 }
 
@@ -137,12 +142,16 @@ void StateHash::Append(std::string_view line) {
   if (_fd < 0) return;
   // One write per line: a run killed at any moment leaves whole lines.
   const ssize_t written = write(_fd, line.data(), line.size());
-  if (written != static_cast<ssize_t>(line.size())) {
-    engine::Log::Error(fmt::format("cannot write the state-hash file '{}': {}", _file,
-                                   written < 0 ? std::strerror(errno) : "short write"));
-    close(_fd);
-    _fd = -1;
-  }
+  if (written == static_cast<ssize_t>(line.size())) return;
+  // A file missing lines would pass for a shorter run when compared, so the run stops here
+  // rather than going on without it.
+  engine::Log::Error(fmt::format("cannot write the state-hash file '{}': {}; stopping the run", _file,
+                                 written < 0 ? std::strerror(errno) : "short write"));
+  close(_fd);
+  _fd = -1;
+  _writeFailed = true;
+  if (_onWriteFailed) _onWriteFailed();
+  engine::Services::Application().Quit();
 }
 
 void StateHash::OnDestroy() {

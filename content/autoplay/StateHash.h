@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,8 +35,12 @@ class StateHash : public engine::Behaviour {
  public:
   // Follows `world`'s game manager and appends one line to `file` per completed level; the file
   // is opened for appending (the command line's check made it empty). Throws std::runtime_error
-  // naming the file when it cannot be opened.
-  void Watch(const LevelWorld& world, const std::string& file);
+  // naming the file when it cannot be opened. A line that cannot be written later ends the run:
+  // the error is logged, `onWriteFailed` (when set) is called once and the application quits,
+  // so the saves are closed as on any quit.
+  void Watch(const LevelWorld& world, const std::string& file, std::function<void()> onWriteFailed = {});
+  // True once a line could not be written.
+  [[nodiscard]] bool WriteFailed() const { return _writeFailed; }
   // The hash of the state now.
   [[nodiscard]] std::uint64_t Hash() const;
 
@@ -52,6 +57,8 @@ class StateHash : public engine::Behaviour {
   std::string _file;
   int _fd = -1;
   bool _pending = false;
+  bool _writeFailed = false;
+  std::function<void()> _onWriteFailed;
 };
 
 }  // namespace content

@@ -84,7 +84,9 @@ class LevelFlowStart : public engine::Behaviour {
       quota.AddComponent<LevelQuota>().Watch(manager, tools.levels);
     }
     if (!tools.stateHashFile.empty())
-      engine::GameObject::Create("StateHash").AddComponent<StateHash>().Watch(world, tools.stateHashFile);
+      engine::GameObject::Create("StateHash")
+          .AddComponent<StateHash>()
+          .Watch(world, tools.stateHashFile, tools.onStateHashFailed);
     engine::Destroy(gameObject());
   }
 };

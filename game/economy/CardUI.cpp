@@ -19,6 +19,15 @@
 namespace game {
 namespace {
 constexpr const char* kMaxLevelText = "MAX LVL";
+
+// Sets the text at its designed size, smaller when it would run past its rect's width (a level
+// of ten digits), so it never spills over the next card. Texts have no wrapping.
+void SetFittedText(engine::ui::Text& text, std::string value, int designedSize) {
+  text.SetText(std::move(value));
+  text.SetFontSize(designedSize);
+  const float width = text.rectTransform().rect().width;
+  while (text.fontSize() > 1 && text.preferredWidth() > width) text.SetFontSize(text.fontSize() - 1);
+}
 }  // namespace
 
 void CardUI::Awake() {
@@ -77,7 +86,10 @@ void CardUI::Click() {
 }
 
 void CardUI::CardOnOnUpdateLevel(std::int32_t level) {
-  if (auto* text = _textLevel.Get()) text->SetText(fmt::format("LVL {}", level));
+  if (auto* text = _textLevel.Get()) {
+    if (_textLevelSize == 0) _textLevelSize = text->fontSize();
+    SetFittedText(*text, fmt::format("LVL {}", level), _textLevelSize);
+  }
   if (!_card) return;
   if (!_card->HaveMaxLevel()) {
     ShowNotMoney(!CanPay(_card->Cost()));

@@ -72,6 +72,8 @@ class CardUI : public engine::Behaviour {
   engine::Ref<engine::ui::Image> _imageBg;
   engine::Ref<engine::ui::Image> _icon;
   engine::Ref<engine::ui::Text> _textLevel;
+  // The level text's designed font size, taken the first time it is set (0 before).
+  int _textLevelSize = 0;
   engine::Ref<engine::ui::Text> _textCost;
   engine::Ref<engine::GameObject> _notMoney;
   std::shared_ptr<vorn::SoundAsset> _assetBuy;

@@ -11,15 +11,15 @@
 namespace game {
 
 std::int32_t CardUpgrade::PriceAt(std::int32_t level) const {
-  // In 64 bits the product of two 32-bit values cannot overflow; a designer's steep price rule
-  // then tops out at the largest price instead of turning negative (and free).
+  // In 64 bits the product of two 32-bit values cannot overflow; a steep price rule or a huge
+  // level then tops out at the largest price (which no wallet pays) instead of wrapping. A
+  // price below zero would pay the buyer, so none is.
   const std::int64_t price = std::int64_t{_startCost} + std::int64_t{_multipleCost} * (std::int64_t{level} - 1);
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(price, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(price, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
 void CardUpgrade::OnLoaded() {
-  _level = 1;
+  _level = StartLevel;
   _cost = PriceAt(_level);
 }
 
@@ -45,7 +45,11 @@ std::shared_ptr<engine::ui::Sprite> CardUpgrade::Icon() const {
 
 std::string CardUpgrade::LevelKey() const { return std::string(LevelKeyPrefix) + Name(); }
 
-void CardUpgrade::LoadData() { SetLevel(engine::Prefs::GetInt(LevelKey(), 1)); }
+void CardUpgrade::LoadData() {
+  // A level starts at 1 and only grows: one below that is not a level the player reached, and
+  // reads as the fresh card's (with the store's warning).
+  SetLevel(engine::Prefs::GetInt(LevelKey(), StartLevel, StartLevel, std::numeric_limits<std::int32_t>::max()));
+}
 
 void CardUpgrade::SaveData() const { engine::Prefs::SetInt(LevelKey(), _level); }
 
@@ -55,11 +59,10 @@ void CardUpgrade::SetMaxLevel(std::int32_t value) {
 }
 
 void CardUpgrade::Upgrade() {
-  const std::int32_t old = _level;
-  _cost = PriceAt(old + 1);
   // The level only grows by purchases, which stop at the maximum; the guard keeps a card
-  // driven past int32 by hand from wrapping to a negative level.
-  _level = old == std::numeric_limits<std::int32_t>::max() ? old : old + 1;
+  // driven to the int32 limit by hand from wrapping to a negative level.
+  _level = _level == std::numeric_limits<std::int32_t>::max() ? _level : _level + 1;
+  _cost = PriceAt(_level);
   OnUpdateCost.Invoke(_cost);
   OnUpdateLevel.Invoke(_level);
   OnUpgrade.Invoke();

@@ -25,6 +25,8 @@ class CardUpgrade : public engine::Asset<CardUpgrade> {
  public:
   // The save key of a card's level is this prefix followed by the asset's name.
   static constexpr std::string_view LevelKeyPrefix = "Card_";
+  // The level of a fresh card; purchases only raise it.
+  static constexpr std::int32_t StartLevel = 1;
 
   // Raised after each purchase.
   engine::Event<> OnUpgrade;
@@ -33,7 +35,7 @@ class CardUpgrade : public engine::Asset<CardUpgrade> {
   // Raised with the cost after the cost changed.
   engine::Event<std::int32_t> OnUpdateCost;
 
-  // The price at a level: start cost plus the step per level above 1, saturated to int32.
+  // The price at a level: start cost plus the step per level above 1, kept in [0, int32 max].
   [[nodiscard]] std::int32_t PriceAt(std::int32_t level) const;
 
   [[nodiscard]] std::int32_t Level() const { return _level; }
@@ -53,7 +55,8 @@ class CardUpgrade : public engine::Asset<CardUpgrade> {
 
   // The save key of this card's level ("Card_" + asset name).
   [[nodiscard]] std::string LevelKey() const;
-  // Applies the saved level (1 when none) as SetLevel does.
+  // Applies the saved level as SetLevel does; none, or one below StartLevel, reads as StartLevel
+  // (the latter with a warning naming the key).
   void LoadData();
   // Saves the level under LevelKey().
   void SaveData() const;
@@ -108,7 +111,7 @@ class CardUpgrade : public engine::Asset<CardUpgrade> {
   std::int32_t _startCost = 0;
   std::int32_t _multipleCost = 0;
   std::int32_t _maxLevel = 1;
-  std::int32_t _level = 1;
+  std::int32_t _level = StartLevel;
   std::int32_t _cost = 0;
   std::function<bool()> _purchaseCheck;
 };

@@ -197,6 +197,28 @@ add_test(NAME e2e.cli.unknown_scene_lists_the_scenes
                  --err-has "BackendTestScene" -- ${game} --headless --frames 1 --scene NoSuchScene
                  --data-dir ${data}/cli-unknown-scene)
 
+# Flags that each work alone but together would run for ever or write nothing are refused before
+# the run; the level scene asked for by name still plays levels and keeps both.
+foreach(case "levels_with_another_scene|--levels counts completed levels, but --scene VornTestTimer plays no level|--headless;--autoplay;--levels;1;--scene;VornTestTimer"
+             "levels_headless_without_autoplay|--levels with --headless needs --autoplay|--headless;--levels;1"
+             "state_hash_with_another_scene|--state-hash writes a line at each completed level, but --scene BackendTestScene plays no level|--headless;--autoplay;--scene;BackendTestScene;--state-hash;${data}/cli-combination.txt")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 label)
+  list(GET parts 1 message)
+  list(SUBLIST parts 2 -1 flags)
+  add_test(NAME e2e.cli.refuses_${label}
+           COMMAND ${cli} 2 --err-has "${message}" -- ${game} ${flags} --data-dir ${data}/cli-combination)
+endforeach()
+add_test(NAME e2e.cli.level_scene_keeps_levels_and_state_hash
+         COMMAND ${cli} 0 --err-has "stopped after 1 frames"
+                 -- ${game} --headless --autoplay --max-speed --frames 1 --levels 1 --scene Level
+                 --state-hash ${data}/cli-level-scene.txt --data-dir ${data}/cli-level-scene)
+
+# Words the command line does not take are listed as they were typed.
+add_test(NAME e2e.cli.extra_words_in_their_order
+         COMMAND ${cli} 2 --err-has "The following arguments were not expected: extra positional words"
+                 -- ${game} --headless --frames 1 extra positional words --data-dir ${data}/cli-extra)
+
 # Release builds (-O3) once warned in these files, where the optimiser took string joins
 # and a braced temporary for faults. The test builds them that way with -Werror; the target is
 # not part of `all`. Sanitizer builds have warnings of their own at -O3 and skip it.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -112,6 +113,31 @@ TEST_F(CardUITest, BuyingWithExactlyThePriceLeavesNothingAndRaisesLevelAndPrice)
   EXPECT_EQ(haptics->Recent(), std::vector<HapticPatterns>{HapticPatterns::LightImpact});
   EXPECT_EQ(engine::Prefs::GetInt("JV_Money", -1), 0) << "the purchase saves the money";
   EXPECT_EQ(engine::Prefs::GetInt("Card_CardBuyGun", -1), 2) << "and the card's level";
+}
+
+TEST_F(CardUITest, NegativeSavedLevelIsBoughtAtTheStartPriceAndTakesMoney) {
+  engine::Prefs::SetInt("Card_CardBuyGun", -5);
+  CardUI& view = MakeView(card);
+  EXPECT_EQ(Child(view, "Cost"), "100 $");
+  view.Click();
+  EXPECT_EQ(wallet->Money(), 100);
+  EXPECT_EQ(card->Level(), 2);
+}
+
+TEST_F(CardUITest, LevelTextOfTenDigitsShrinksToItsRectAndAShortOneKeepsItsSize) {
+  CardUI& view = MakeView(card);
+  auto* text = view.transform().Find("Level")->gameObject().GetComponent<engine::ui::Text>();
+  const int designed = text->fontSize();
+  const float width = text->rectTransform().rect().width;
+  card->SetMaxLevel(std::numeric_limits<std::int32_t>::max());
+  card->SetLevel(std::numeric_limits<std::int32_t>::max() - 1);
+  EXPECT_EQ(text->text(), "LVL 2147483646");
+  EXPECT_LE(text->preferredWidth(), width);
+  EXPECT_LT(text->fontSize(), designed);
+  EXPECT_EQ(Child(view, "Cost"), "2.14B $") << "the price saturates";
+  EXPECT_TRUE(MarkerShown(view)) << "no wallet pays the largest price";
+  card->SetLevel(3);
+  EXPECT_EQ(text->fontSize(), designed);
 }
 
 TEST_F(CardUITest, CardAtItsMaximumShowsMaxLevelAndTheMarker) {

@@ -1,4 +1,5 @@
-// Tests of the upgrade-card asset: its price rule (saturating), the order and values of its
+// Tests of the upgrade-card asset: its price rule (saturating, never below zero), the saved
+// levels it accepts, the order and values of its
 // events on a purchase, level and maximum changes, the replaying listeners, the saved level
 // under "Card_" + the asset's name, and the shipped card assets.
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Resources.h"
 #include "game/economy/CardUpgrade.h"
@@ -64,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PriceCase{"Level1IsTheStartCost", 100, 50, 1, 100},
                       PriceCase{"Level2AddsOneStep", 100, 50, 2, 150}, PriceCase{"Level3AddsTwoSteps", 100, 50, 3, 200},
                       PriceCase{"FlatPriceWithoutStep", 80, 0, 7, 80},
-                      PriceCase{"SteepRuleSaturatesInsteadOfWrapping", 2'000'000'000, 1'000'000'000, 3, kMax}),
+                      PriceCase{"SteepRuleSaturatesInsteadOfWrapping", 2'000'000'000, 1'000'000'000, 3, kMax},
+                      PriceCase{"LargestLevelSaturatesInsteadOfWrapping", 100, 50, kMax, kMax},
+                      PriceCase{"LevelFarBelowOneCostsNothingRatherThanPaying", 100, 50, -60'000'000, 0},
+                      PriceCase{"NegativeStartCostCostsNothing", -100, 10, 2, 0}),
     [](const ::testing::TestParamInfo<PriceCase>& info) { return info.param.name; });
 
 TEST_F(CardUpgradeTest, FreshCardStandsAtLevelOneWithItsStartPrice) {
@@ -117,6 +124,50 @@ TEST_F(CardUpgradeTest, LevelIsSavedUnderCardPrefixAndTheAssetName) {
   EXPECT_EQ(again->Level(), 2);
   EXPECT_EQ(again->Cost(), 150);
 }
+
+TEST_F(CardUpgradeTest, UpgradeAtTheLargestLevelKeepsLevelAndPriceAtTheLimit) {
+  card->SetLevel(kMax);
+  card->Upgrade();
+  EXPECT_EQ(card->Level(), kMax);
+  EXPECT_EQ(card->Cost(), kMax);
+}
+
+// A saved level the card loads: below the start level it was never reached and reads as a fresh
+// card with one warning; from there up to the int32 limit it is kept.
+struct SavedLevelCase {
+  std::string name;
+  std::int32_t saved, level, cost;
+  bool warned;
+};
+void PrintTo(const SavedLevelCase& c, std::ostream* os) { *os << c.name; }
+
+class CardSavedLevelTest : public CardUpgradeTest, public ::testing::WithParamInterface<SavedLevelCase> {};
+
+TEST_P(CardSavedLevelTest, LoadsOnlyLevelsThePlayerCanReach) {
+  const SavedLevelCase& c = GetParam();
+  engine::Prefs::SetInt("Card_CardBuyGun", c.saved);
+  engine::ScopedLogCapture log;
+  card->LoadData();
+  EXPECT_EQ(card->Level(), c.level);
+  EXPECT_EQ(card->Cost(), c.cost);
+  if (!c.warned) {
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning), 0);
+    return;
+  }
+  ASSERT_EQ(log->Count(engine::LogLevel::Warning), 1);
+  EXPECT_NE(log->entries[0].text.find(fmt::format("\"Card_CardBuyGun\" holds {}", c.saved)), std::string::npos)
+      << log->entries[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedLevels, CardSavedLevelTest,
+                         ::testing::Values(SavedLevelCase{"NegativeReadsAsFresh", -5, 1, 100, true},
+                                           SavedLevelCase{"HugeNegativeReadsAsFresh", -60'000'000, 1, 100, true},
+                                           SavedLevelCase{"ZeroReadsAsFresh", 0, 1, 100, true},
+                                           SavedLevelCase{"StartLevelIsKept", 1, 1, 100, false},
+                                           SavedLevelCase{"BoughtLevelIsKept", 3, 3, 200, false},
+                                           SavedLevelCase{"LargestLevelIsKeptAndUnaffordable", kMax, kMax, kMax,
+                                                          false}),
+                         [](const ::testing::TestParamInfo<SavedLevelCase>& info) { return info.param.name; });
 
 // The shipped cards: what a player pays for the first three levels of each, and the designer's
 // maximum of the rail-car card (the turret cards' maxima come from the train).
