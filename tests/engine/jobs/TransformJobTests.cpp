@@ -178,6 +178,59 @@ TEST_P(TransformJobSizeTest, MembersReadAndWriteThroughParentsThatMovedOrChanged
   }
 }
 
+TEST_P(TransformJobSizeTest, MovedMembersMoveTheirDescendantsAndEveryIndexReadsAMovedOutsiderAlike) {
+  // Each member carries a child and a grandchild whose world values were read (and cached)
+  // before the job. Every index also reads a transform outside the array that moved just before
+  // the job, so the workers all meet its world values missing at once.
+  const int count = GetParam().count;
+  Transform& outsideRoot = GameObject::Create("outside root").transform();
+  Transform& outside = GameObject::Create("outside").transform();
+  outside.SetParent(&outsideRoot, false);
+  outside.SetLocalPosition({1.0f, 2.0f, 3.0f});
+  outsideRoot.SetLocalRotation(AngleAxis(30.0f, {0, 1, 0}));
+  const glm::vec3 childOffset{0.0f, 1.0f, 2.0f}, grandchildOffset{0.5f, 0.0f, -1.0f};
+  std::vector<Transform*> members, grandchildren;
+  for (int i = 0; i < count; ++i) {
+    Transform& member = GameObject::Create("member").transform();
+    Transform& child = GameObject::Create("child").transform();
+    Transform& grandchild = GameObject::Create("grandchild").transform();
+    child.SetParent(&member, false);
+    grandchild.SetParent(&child, false);
+    member.SetLocalPosition({static_cast<float>(i), 0.0f, 0.0f});
+    child.SetLocalPosition(childOffset);
+    grandchild.SetLocalPosition(grandchildOffset);
+    (void)grandchild.Position();
+    (void)grandchild.Rotation();
+    (void)grandchild.LocalToWorldMatrix();
+    members.push_back(&member);
+    grandchildren.push_back(&grandchild);
+  }
+  (void)outside.Position();
+  outsideRoot.SetLocalPosition({-4.0f, 0.0f, 7.0f});
+
+  const auto target = [](int i) { return glm::vec3(static_cast<float>(i % 50), 4.0f, -static_cast<float>(i % 30)); };
+  const auto facing = [](int i) { return AngleAxis(static_cast<float>(i % 360), {0, 1, 0}); };
+  std::vector<glm::vec3> seen(static_cast<size_t>(count));
+  TransformAccessArray array(members);
+  Schedule(array, [&](int i, TransformAccess& t) {
+    seen[static_cast<size_t>(i)] = outside.Position();
+    t.SetPosition(target(i));
+    t.SetRotation(facing(i));
+  }).Complete();
+
+  const glm::vec3 outsideNow = outside.Position();
+  EXPECT_NEAR(glm::distance(outsideNow, glm::vec3(-4.0f, 0.0f, 7.0f) + outsideRoot.Rotation() * glm::vec3(1, 2, 3)),
+              0.0f, 1e-4f);
+  for (int i = 0; i < count; ++i) {
+    ASSERT_EQ(seen[static_cast<size_t>(i)], outsideNow) << "index " << i;
+    const Transform& grandchild = *grandchildren[static_cast<size_t>(i)];
+    const glm::vec3 expected = target(i) + facing(i) * (childOffset + grandchildOffset);
+    ASSERT_NEAR(glm::distance(grandchild.Position(), expected), 0.0f, 1e-3f) << "index " << i;
+    ASSERT_NEAR(glm::distance(glm::vec3(grandchild.LocalToWorldMatrix()[3]), expected), 0.0f, 1e-3f) << "index " << i;
+    ASSERT_TRUE(QuatEquals(grandchild.Rotation(), facing(i))) << "index " << i;
+  }
+}
+
 TEST_P(TransformJobSizeTest, CompleteRethrowsTheBodysException) {
   TransformAccessArray array(MakeRoots(GetParam().count));
   JobHandle handle = Schedule(array, [](int i, TransformAccess&) {
