@@ -1,4 +1,5 @@
-// Transform math and hierarchy edits. World values walk the parent chain on each read.
+// Transform math, hierarchy edits and the world-value cache. Depends on World (main thread
+// check, scene roots). Main thread, except the local and world accessors a job may call.
 #include "engine/core/Transform.h"
 
 #include <algorithm>
@@ -62,44 +63,123 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
   return {Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg)};
 }
 
-void Transform::SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); }
+void Transform::SetLocalRotation(const glm::quat& q) {
+  _localRotation = glm::normalize(q);
+  MarkStale();
+}
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  _localRotation = EulerToQuat(degrees);
+  MarkStale();
+}
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
+void Transform::MarkSubtreeStale() {
+  _cache.store(kStale, std::memory_order_relaxed);
+  for (Transform* child : _children) child->MarkStale();
+}
+
+bool Transform::MayStore() { return World::IsMainThread(); }
+
+void Transform::Stored(CacheBit bit) const {
+  uint8_t flags = _cache.load(std::memory_order_relaxed);
+  if ((flags & kStale) != 0) {
+    // Stale ancestors sit directly above (a fresh one has no stale ancestor); none of them
+    // holds a value, so clearing the mark leaves them holding nothing.
+    for (const Transform* p = _parent; p != nullptr && (p->_cache.load(std::memory_order_relaxed) & kStale) != 0;
+         p = p->_parent)
+      p->_cache.store(0, std::memory_order_relaxed);
+    flags = 0;
+  }
+  _cache.store(static_cast<uint8_t>(flags | bit), std::memory_order_release);
+}
+
+// The walks multiply from the transform upwards, each ancestor's factor on the left: a
+// parent's own cached value groups the same factors the other way, which differs in the last
+// bits, so only a root's value (its local one) can stand in for its factor.
+glm::mat4 Transform::ComputeLocalToWorld() const {
   glm::mat4 m = Trs(_localPosition, _localRotation, _localScale);
+  if (_parent == nullptr) return m;
+  if (_parent->_parent == nullptr) return _parent->LocalToWorldMatrix() * m;
   for (const Transform* p = _parent; p != nullptr; p = p->_parent)
     m = Trs(p->_localPosition, p->_localRotation, p->_localScale) * m;
   return m;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
-
-glm::vec3 Transform::Position() const {
-  if (_parent == nullptr) return _localPosition;
-  return _parent->TransformPoint(_localPosition);
-}
-
-void Transform::SetPosition(const glm::vec3& p) {
-  _localPosition = _parent == nullptr ? p : _parent->InverseTransformPoint(p);
-}
-
-glm::quat Transform::Rotation() const {
+glm::quat Transform::ComputeRotation() const {
   glm::quat q = _localRotation;
   for (const Transform* p = _parent; p != nullptr; p = p->_parent) q = p->_localRotation * q;
   return q;
 }
 
+glm::vec3 Transform::ComputeLossyScale() const {
+  glm::vec3 s = _localScale;
+  for (const Transform* p = _parent; p != nullptr; p = p->_parent) s *= p->_localScale;
+  return s;
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+  if (Holds(kMatrix)) return _worldMatrix;
+  const glm::mat4 m = ComputeLocalToWorld();
+  if (MayStore()) {
+    _worldMatrix = m;
+    Stored(kMatrix);
+  }
+  return m;
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const {
+  if (Holds(kInverse)) return _worldInverse;
+  const glm::mat4 m = glm::inverse(LocalToWorldMatrix());
+  if (MayStore()) {
+    _worldInverse = m;
+    Stored(kInverse);
+  }
+  return m;
+}
+
+glm::vec3 Transform::Position() const {
+  if (_parent == nullptr) return _localPosition;
+  if (Holds(kPosition)) return _worldPosition;
+  const glm::vec3 p = _parent->TransformPoint(_localPosition);
+  if (MayStore()) {
+    _worldPosition = p;
+    Stored(kPosition);
+  }
+  return p;
+}
+
+void Transform::SetPosition(const glm::vec3& p) {
+  _localPosition = _parent == nullptr ? p : _parent->InverseTransformPoint(p);
+  MarkStale();
+}
+
+glm::quat Transform::Rotation() const {
+  if (_parent == nullptr) return _localRotation;
+  if (Holds(kRotation)) return _worldRotation;
+  const glm::quat q = ComputeRotation();
+  if (MayStore()) {
+    _worldRotation = q;
+    Stored(kRotation);
+  }
+  return q;
+}
+
 void Transform::SetRotation(const glm::quat& q) {
   _localRotation = _parent == nullptr ? glm::normalize(q) : glm::normalize(glm::inverse(_parent->Rotation()) * q);
+  MarkStale();
 }
 
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 
 glm::vec3 Transform::LossyScale() const {
-  glm::vec3 s = _localScale;
-  for (const Transform* p = _parent; p != nullptr; p = p->_parent) s *= p->_localScale;
+  if (_parent == nullptr) return _localScale;
+  if (Holds(kScale)) return _lossyScale;
+  const glm::vec3 s = ComputeLossyScale();
+  if (MayStore()) {
+    _lossyScale = s;
+    Stored(kScale);
+  }
   return s;
 }
 
@@ -131,6 +211,7 @@ void Transform::Translate(const glm::vec3& offset, bool relativeToSelf) {
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
   _localRotation = glm::normalize(_localRotation * EulerToQuat(eulerDegrees));
+  MarkStale();
 }
 
 void Transform::LookAt(const glm::vec3& point, const glm::vec3& worldUp) {
@@ -175,6 +256,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     scenes.RemoveRoot(*this);
   }
   _parent = parent;
+  MarkStale();
   ++HierarchyChanges();
   if (parent != nullptr) {
     parent->_children.push_back(this);
@@ -188,6 +270,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _localScale = {parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
                    parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
                    parentScale.z != 0 ? scale.z / parentScale.z : scale.z};
+    MarkStale();
   }
   World::Current().OnActiveChanged(gameObject());
 }

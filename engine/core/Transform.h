@@ -1,9 +1,21 @@
 // Transform: position, rotation and scale of a game object, local to its parent, and the
-// ordered list of its children. World values are computed from the parent chain on every
-// read (no cache), so jobs may read and write distinct transforms in parallel while no
-// parent changes. Hierarchy changes: main thread only, never while a job runs.
+// ordered list of its children. Hierarchy changes: main thread only, never while a job runs.
+//
+// World values (matrix and its inverse, position, rotation, lossy scale) are cached per
+// transform. A write of a local value or of the parent marks the transform and its descendants
+// stale; the marking stops at a transform already stale, which keeps the invariant "a stale
+// transform's descendants are stale" (so a transform is cleared of stale only once its stale
+// ancestors are). A read computes what is missing exactly as the parent-chain walk does (the
+// same products in the same order), so a cached value is bit for bit the uncached one.
+// Threads: the flags are atomics; only the main thread fills a cache or clears the stale mark
+// (a value is published with release and read back after an acquire of its bit). Any other
+// thread that meets a missing value computes it from the local values without storing it, so
+// workers reading the same transform never write it. A worker writes only the transforms of its
+// own job indices, and marking those stale reaches only their own descendants, which no other
+// index of the job owns (an array never holds a transform together with its ancestor).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -22,11 +34,17 @@ class Transform : public Component {
 
   // Placement relative to the parent (to the world for roots).
   [[nodiscard]] const glm::vec3& LocalPosition() const { return _localPosition; }
-  void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    _localPosition = p;
+    MarkStale();
+  }
   [[nodiscard]] const glm::quat& LocalRotation() const { return _localRotation; }
   void SetLocalRotation(const glm::quat& q);
   [[nodiscard]] const glm::vec3& LocalScale() const { return _localScale; }
-  void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    _localScale = s;
+    MarkStale();
+  }
   // Euler angles in degrees (rotation order Z, then X, then Y).
   [[nodiscard]] glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -87,11 +105,46 @@ class Transform : public Component {
  private:
   friend class World;
   friend class GameObject;
+
+  // Bits of _cache: kStale, or which world values are held.
+  enum CacheBit : uint8_t {
+    kStale = 1,
+    kMatrix = 2,
+    kInverse = 4,
+    kPosition = 8,
+    kRotation = 16,
+    kScale = 32,
+  };
+  // Marks this transform and its descendants stale after a change of a local value or of the
+  // parent (any thread, for the transforms it may write).
+  void MarkStale() {
+    if ((_cache.load(std::memory_order_relaxed) & kStale) == 0) MarkSubtreeStale();
+  }
+  void MarkSubtreeStale();
+  // The held value's bit after an acquire (a value whose bit is set may be read).
+  [[nodiscard]] bool Holds(CacheBit bit) const { return (_cache.load(std::memory_order_acquire) & bit) != 0; }
+  // Main thread: whether a value just computed may be stored.
+  [[nodiscard]] static bool MayStore();
+  // Main thread, after storing a value: sets its bit, first clearing the stale mark of this
+  // transform and of its stale ancestors.
+  void Stored(CacheBit bit) const;
+  // The parent-chain walks.
+  [[nodiscard]] glm::mat4 ComputeLocalToWorld() const;
+  [[nodiscard]] glm::quat ComputeRotation() const;
+  [[nodiscard]] glm::vec3 ComputeLossyScale() const;
+
   glm::vec3 _localPosition{0, 0, 0};
   glm::quat _localRotation{1, 0, 0, 0};
   glm::vec3 _localScale{1, 1, 1};
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
+
+  mutable std::atomic<uint8_t> _cache{kStale};
+  mutable glm::mat4 _worldMatrix{1.0f};
+  mutable glm::mat4 _worldInverse{1.0f};
+  mutable glm::vec3 _worldPosition{0, 0, 0};
+  mutable glm::quat _worldRotation{1, 0, 0, 0};
+  mutable glm::vec3 _lossyScale{1, 1, 1};
 };
 
 // Quaternion from Euler degrees applied Z, then X, then Y; and back (degrees in [0, 360)).

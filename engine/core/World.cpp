@@ -393,6 +393,7 @@ void World::DestroyImmediate(GameObject& object) {
     } else if (!t._parent->gameObject()._destroyQueued) {
       std::erase(t._parent->_children, &t);
       t._parent = nullptr;
+      t.MarkStale();
     }
   }
   for (GameObject* go : dying) {

@@ -178,6 +178,73 @@ TEST_P(TransformJobSizeTest, MembersReadAndWriteThroughParentsThatMovedOrChanged
   }
 }
 
+TEST_P(TransformJobSizeTest, MovedMembersMoveTheirDescendantsAndEveryIndexReadsMovedOutsidersAlike) {
+  // Each member carries a child and a grandchild whose world values were read (and cached)
+  // before the job. Every index also reads one of a few transforms outside the array, under a
+  // root that moved just before the job, so every work item meets the same missing world values
+  // at the same time.
+  const int count = GetParam().count;
+  Transform& outsideRoot = GameObject::Create("outside root").transform();
+  outsideRoot.SetLocalRotation(AngleAxis(30.0f, {0, 1, 0}));
+  std::vector<Transform*> outsiders;
+  for (int o = 0; o < 16; ++o) {
+    Transform& outside = GameObject::Create("outside").transform();
+    outside.SetParent(&outsideRoot, false);
+    outside.SetLocalPosition({1.0f, 2.0f, static_cast<float>(o)});
+    (void)outside.Position();
+    outsiders.push_back(&outside);
+  }
+  const glm::vec3 childOffset{0.0f, 1.0f, 2.0f}, grandchildOffset{0.5f, 0.0f, -1.0f};
+  std::vector<Transform*> members, grandchildren;
+  for (int i = 0; i < count; ++i) {
+    Transform& member = GameObject::Create("member").transform();
+    Transform& child = GameObject::Create("child").transform();
+    Transform& grandchild = GameObject::Create("grandchild").transform();
+    child.SetParent(&member, false);
+    grandchild.SetParent(&child, false);
+    member.SetLocalPosition({static_cast<float>(i), 0.0f, 0.0f});
+    child.SetLocalPosition(childOffset);
+    grandchild.SetLocalPosition(grandchildOffset);
+    (void)grandchild.Position();
+    (void)grandchild.Rotation();
+    (void)grandchild.LocalToWorldMatrix();
+    members.push_back(&member);
+    grandchildren.push_back(&grandchild);
+  }
+  outsideRoot.SetLocalPosition({-4.0f, 0.0f, 7.0f});
+
+  const auto target = [](int i) { return glm::vec3(static_cast<float>(i % 50), 4.0f, -static_cast<float>(i % 30)); };
+  const auto facing = [](int i) { return AngleAxis(static_cast<float>(i % 360), {0, 1, 0}); };
+  const auto outsiderOf = [](int i) { return static_cast<size_t>(i % 16); };
+  std::vector<glm::vec3> seen(static_cast<size_t>(count));
+  std::vector<Quat> seenRotation(static_cast<size_t>(count));
+  TransformAccessArray array(members);
+  Schedule(array, [&](int i, TransformAccess& t) {
+    const Transform& outside = *outsiders[outsiderOf(i)];
+    seen[static_cast<size_t>(i)] = outside.Position();
+    seenRotation[static_cast<size_t>(i)] = outside.Rotation();
+    t.SetPosition(target(i));
+    t.SetRotation(facing(i));
+  }).Complete();
+
+  for (int o = 0; o < 16; ++o) {
+    const glm::vec3 expected =
+        glm::vec3(-4.0f, 0.0f, 7.0f) + outsideRoot.Rotation() * glm::vec3(1.0f, 2.0f, static_cast<float>(o));
+    EXPECT_NEAR(glm::distance(outsiders[static_cast<size_t>(o)]->Position(), expected), 0.0f, 1e-4f)
+        << "outsider " << o;
+  }
+  for (int i = 0; i < count; ++i) {
+    const Transform& outside = *outsiders[outsiderOf(i)];
+    ASSERT_EQ(seen[static_cast<size_t>(i)], outside.Position()) << "index " << i;
+    ASSERT_EQ(seenRotation[static_cast<size_t>(i)], outside.Rotation()) << "index " << i;
+    const Transform& grandchild = *grandchildren[static_cast<size_t>(i)];
+    const glm::vec3 expected = target(i) + facing(i) * (childOffset + grandchildOffset);
+    ASSERT_NEAR(glm::distance(grandchild.Position(), expected), 0.0f, 1e-3f) << "index " << i;
+    ASSERT_NEAR(glm::distance(glm::vec3(grandchild.LocalToWorldMatrix()[3]), expected), 0.0f, 1e-3f) << "index " << i;
+    ASSERT_TRUE(QuatEquals(grandchild.Rotation(), facing(i))) << "index " << i;
+  }
+}
+
 TEST_P(TransformJobSizeTest, CompleteRethrowsTheBodysException) {
   TransformAccessArray array(MakeRoots(GetParam().count));
   JobHandle handle = Schedule(array, [](int i, TransformAccess&) {
