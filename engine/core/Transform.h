@@ -136,10 +136,11 @@ class Transform : public Component {
   glm::vec3 _localPosition{0, 0, 0};
   glm::quat _localRotation{1, 0, 0, 0};
   glm::vec3 _localScale{1, 1, 1};
+  // Beside the local values, so a write that marks the cache stale touches no other line.
+  mutable std::atomic<uint8_t> _cache{kStale};
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
 
-  mutable std::atomic<uint8_t> _cache{kStale};
   mutable glm::mat4 _worldMatrix{1.0f};
   mutable glm::mat4 _worldInverse{1.0f};
   mutable glm::vec3 _worldPosition{0, 0, 0};

@@ -20,12 +20,19 @@ namespace engine {
 namespace detail {
 namespace {
 
+int inlineJobBelow = kInlineJobBelow;
+
 bool RunsInline(int count) {
-  return count < kInlineJobBelow ||
-         tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) <= 1;
+  return count < inlineJobBelow || tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) <= 1;
 }
 
 }  // namespace
+
+ScopedInlineJobLimit::ScopedInlineJobLimit(int runInlineBelow) : _previous(inlineJobBelow) {
+  inlineJobBelow = runInlineBelow;
+}
+
+ScopedInlineJobLimit::~ScopedInlineJobLimit() { inlineJobBelow = _previous; }
 
 JobHandle ScheduleRanges(TransformAccessArray& transforms, TransformRangeBody body) {
   const bool tracked = World::HasCurrent();

@@ -48,6 +48,20 @@ namespace detail {
 // for a while, CPU time a frame of small jobs would pay for nothing.
 inline constexpr int kInlineJobBelow = 32768;
 
+// Tests whose point is the hand-out to the workers (the thread sanitizer's threaded tests) set
+// the size below which jobs run inline for as long as this lives; main thread only, never while
+// a job is pending.
+class ScopedInlineJobLimit {
+ public:
+  explicit ScopedInlineJobLimit(int runInlineBelow);
+  ~ScopedInlineJobLimit();
+  ScopedInlineJobLimit(const ScopedInlineJobLimit&) = delete;
+  ScopedInlineJobLimit& operator=(const ScopedInlineJobLimit&) = delete;
+
+ private:
+  int _previous;
+};
+
 // Runs body(begin, end, members) over sub-ranges of [0, members.transforms.size()) on workers.
 using TransformRangeBody = std::function<void(int begin, int end, const JobMembers& members)>;
 [[nodiscard]] JobHandle ScheduleRanges(TransformAccessArray& transforms, TransformRangeBody body);

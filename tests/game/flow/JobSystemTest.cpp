@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Time.h"
+#include "engine/jobs/TransformJob.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/Path.h"
 #include "game/combat/Bullet.h"
@@ -38,9 +39,13 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolera
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-class JobSystemTest : public engine::testing::TestWorld {
+// Where the batches run: inline on the main thread, as the game's small batches do, or handed
+// out to the workers, as batches above the inline size are (the thread sanitizer runs these).
+enum class Placement { Inline, OnTheWorkers };
+
+class JobSystemTest : public engine::testing::TestWorld, public ::testing::WithParamInterface<Placement> {
  protected:
-  JobSystemTest() {
+  JobSystemTest() : _placement(GetParam() == Placement::OnTheWorkers ? 0 : engine::detail::kInlineJobBelow) {
     GameEvent::ResetForTests();
     EventManager::ResetForTests();
     RegisterGameAssets();
@@ -109,12 +114,13 @@ class JobSystemTest : public engine::testing::TestWorld {
     return icon;
   }
 
+  engine::detail::ScopedInlineJobLimit _placement;
   std::shared_ptr<GameSetting> setting;
   JobSystem* jobs = nullptr;
   engine::Transform* target = nullptr;
 };
 
-TEST_F(JobSystemTest, ZombieSpeedFollowsTheLevelProgressClamped) {
+TEST_P(JobSystemTest, ZombieSpeedFollowsTheLevelProgressClamped) {
   struct Case {
     float progress;
     float speed;
@@ -126,7 +132,7 @@ TEST_F(JobSystemTest, ZombieSpeedFollowsTheLevelProgressClamped) {
   }
 }
 
-TEST_F(JobSystemTest, WalkingZombieStepsTowardItsNextPointOthersOnlyGetTheSpeed) {
+TEST_P(JobSystemTest, WalkingZombieStepsTowardItsNextPointOthersOnlyGetTheSpeed) {
   GameEvent::UpdateProgressLevel(0.5f);  // speed 2
   Enemy& walker = Zombie({0, 0, 0}, {0, 0, 10}, EnemyState::Move);
   Enemy& standing = Zombie({5, 0, 0}, {5, 0, 10}, EnemyState::StandUp);
@@ -140,7 +146,7 @@ TEST_F(JobSystemTest, WalkingZombieStepsTowardItsNextPointOthersOnlyGetTheSpeed)
       << "the walker faces its point";
 }
 
-TEST_F(JobSystemTest, ZombieAtTheEndOfItsPathTurnsInPlaceAtBoundedRate) {
+TEST_P(JobSystemTest, ZombieAtTheEndOfItsPathTurnsInPlaceAtBoundedRate) {
   // A path whose only point is within reach marks the end of the path at once.
   Enemy& zombie = Zombie({0, 0, 0}, {0.05f, 0, 0}, EnemyState::Move);
   ASSERT_TRUE(zombie.Move().ReachedEndOfPath());
@@ -151,7 +157,7 @@ TEST_F(JobSystemTest, ZombieAtTheEndOfItsPathTurnsInPlaceAtBoundedRate) {
   EXPECT_NEAR(turned, 360.0f * 1.0f * frame, 0.05f) << "a quarter turn is wanted; the step is capped";
 }
 
-TEST_F(JobSystemTest, ZombieSpawnedTwiceIsListedOnceAndUnknownRemovalsChangeNothing) {
+TEST_P(JobSystemTest, ZombieSpawnedTwiceIsListedOnceAndUnknownRemovalsChangeNothing) {
   Enemy& zombie = Zombie({0, 0, 0}, {0, 0, 10}, EnemyState::Move);
   EXPECT_EQ(jobs->Count(Kind::Enemy), 1);
   EventManager::SpawnEnemy(zombie);
@@ -170,7 +176,7 @@ TEST_F(JobSystemTest, ZombieSpawnedTwiceIsListedOnceAndUnknownRemovalsChangeNoth
   EXPECT_EQ(jobs->ArrayLength(Kind::Enemy), 0);
 }
 
-TEST_F(JobSystemTest, BulletsFlyAtTheSharedSpeedAndLoseLifeHere) {
+TEST_P(JobSystemTest, BulletsFlyAtTheSharedSpeedAndLoseLifeHere) {
   Bullet& bullet = NewBullet({1, 2, 3}, {0, 0, 2});
   ASSERT_EQ(jobs->Count(Kind::Bullet), 1);
   const float frame = engine::Time::SmoothDeltaTime();
@@ -179,7 +185,7 @@ TEST_F(JobSystemTest, BulletsFlyAtTheSharedSpeedAndLoseLifeHere) {
   EXPECT_FLOAT_EQ(bullet.timeLife, 3.0f - frame);
 }
 
-TEST_F(JobSystemTest, CoinEndingItsJumpShrinksInTheSameFrameAndNeighboursKeepTheirOwnInputs) {
+TEST_P(JobSystemTest, CoinEndingItsJumpShrinksInTheSameFrameAndNeighboursKeepTheirOwnInputs) {
   MoneyObject& ending = Coin({0, 0, 0}, {0, 0, 0});
   MoneyObject& next = Coin({10, 0, 0}, {20, 0, 0});
   ending.SetCurrentProgress(0.999f);
@@ -204,7 +210,7 @@ TEST_F(JobSystemTest, CoinEndingItsJumpShrinksInTheSameFrameAndNeighboursKeepThe
   ExpectNear(ending.transform().LocalScale(), glm::vec3(1.0f - t));
 }
 
-TEST_F(JobSystemTest, CoinJumpingAgainWhileStillListedIsListedOnceAndKeepsMoving) {
+TEST_P(JobSystemTest, CoinJumpingAgainWhileStillListedIsListedOnceAndKeepsMoving) {
   MoneyObject& coin = Coin({0, 0, 0}, {10, 0, 0});
   coin.gameObject().SetActive(false);  // taken out mid-flight, without its remove event
   coin.gameObject().SetActive(true);
@@ -215,7 +221,7 @@ TEST_F(JobSystemTest, CoinJumpingAgainWhileStillListedIsListedOnceAndKeepsMoving
   EXPECT_NEAR(coin.transform().Position().x, 5.0f, 1e-4f) << "the batch still runs";
 }
 
-TEST_F(JobSystemTest, CoinPaysAndLeavesAtTheEndOfItsShrink) {
+TEST_P(JobSystemTest, CoinPaysAndLeavesAtTheEndOfItsShrink) {
   MoneyObject& coin = Coin({0, 0, 0}, {0, 0, 0});
   coin.SetCurrentState(MoneyObject::MoneyState::MovePlayer);
   coin.SetCurrentProgress(0.999f);
@@ -227,7 +233,7 @@ TEST_F(JobSystemTest, CoinPaysAndLeavesAtTheEndOfItsShrink) {
   EXPECT_EQ(jobs->ArrayLength(Kind::MoneyMove), 0);
 }
 
-TEST_F(JobSystemTest, DollarIconsCloseTheirProgressOfTheWayToTheCounter) {
+TEST_P(JobSystemTest, DollarIconsCloseTheirProgressOfTheWayToTheCounter) {
   DollarObject& icon = Icon({0, 50, 0});
   icon.SetCurrentProgress(0.4f);
   ASSERT_EQ(jobs->Count(Kind::Dollar), 1);
@@ -237,7 +243,7 @@ TEST_F(JobSystemTest, DollarIconsCloseTheirProgressOfTheWayToTheCounter) {
   EXPECT_FLOAT_EQ(icon.CurrentProgress(), 0.4f + 1.5f * frame);
 }
 
-TEST_F(JobSystemTest, KindsWithoutMembersScheduleNothing) {
+TEST_P(JobSystemTest, KindsWithoutMembersScheduleNothing) {
   engine::GameObject::Create("GlobalUpdate").AddComponent<GlobalUpdate>();
   Step();
   EXPECT_EQ(jobs->JobsLastFrame(), 0);
@@ -247,7 +253,7 @@ TEST_F(JobSystemTest, KindsWithoutMembersScheduleNothing) {
   EXPECT_EQ(jobs->JobsLastFrame(), 2) << "bullets and icons only";
 }
 
-TEST_F(JobSystemTest, EnableDisableEnableKeepsMovingTheMembers) {
+TEST_P(JobSystemTest, EnableDisableEnableKeepsMovingTheMembers) {
   engine::GameObject::Create("GlobalUpdate").AddComponent<GlobalUpdate>();
   Bullet& bullet = NewBullet({0, 0, 0}, {1, 0, 0});
   jobs->gameObject().SetActive(false);
@@ -262,6 +268,11 @@ TEST_F(JobSystemTest, EnableDisableEnableKeepsMovingTheMembers) {
   Step();
   EXPECT_GT(bullet.transform().Position().x, before.x);
 }
+
+INSTANTIATE_TEST_SUITE_P(Placement, JobSystemTest, ::testing::Values(Placement::Inline, Placement::OnTheWorkers),
+                         [](const ::testing::TestParamInfo<Placement>& info) {
+                           return info.param == Placement::Inline ? "Inline" : "OnTheWorkers";
+                         });
 
 }  // namespace
 }  // namespace game
