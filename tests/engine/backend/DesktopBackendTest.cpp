@@ -40,6 +40,10 @@ class DesktopBackendTest : public testing::TestWorld {
   void SetUp() override {
     // The desktop set on the off-screen driver: a real SDL window and event queue, no display.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // No desktop session's message bus: SDL's desktop integration would connect to the one the
+    // environment names, or try to start one, which ties the test to the machine's session (and
+    // made LeakSanitizer's exit-time check crash).
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/railwarden-test-bus", 1);
     // SDL's disk driver stands in for a sound card: it writes what the mixer renders to a file.
     audioFile = (std::filesystem::temp_directory_path() / fmt::format("railwarden-audio-{}.raw", getpid())).string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -56,6 +60,7 @@ class DesktopBackendTest : public testing::TestWorld {
     world.reset();
     backend.reset();
     unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
     std::filesystem::remove(audioFile);
