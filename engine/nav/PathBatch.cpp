@@ -1,5 +1,5 @@
 // PathBatch: grouping of a frame's searches by graph and end node, and the parallel run over
-// the groups with one pathfinder per thread. Depends on GridPathfinder, oneTBB. Add and Run on
+// the groups with one pathfinder per slot. Depends on GridPathfinder, oneTBB. Add and Run on
 // one thread; units run on workers and on the caller while it waits.
 #include "engine/nav/PathBatch.h"
 
@@ -8,15 +8,22 @@
 #include <span>
 
 #include <tbb/blocked_range.h>
-#include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include "engine/nav/GridPathfinder.h"
 
 namespace engine {
 
 struct PathBatch::Finders {
-  tbb::enumerable_thread_specific<GridPathfinder> local;
+  // Slot k's pathfinder; slot 0's also answers Add's searches and single-unit runs, on the
+  // calling thread while no slot runs. Grown on the calling thread only, before a run.
+  std::vector<std::unique_ptr<GridPathfinder>> slots;
+
+  GridPathfinder& Slot(size_t k) {
+    while (slots.size() <= k) slots.push_back(std::make_unique<GridPathfinder>());
+    return *slots[k];
+  }
 };
 
 namespace {
@@ -54,14 +61,15 @@ void PathBatch::Add(const GridGraph& graph, const Vec3& start, const Vec3& end, 
   const std::optional<GridCoord> to = graph.NearestWalkableNode(end);
   if (!from || !to) {
     // The same answer a search of its own gives; nothing to search.
-    _finders->local.local().FindPath(graph, start, end, path);
+    _finders->Slot(0).FindPath(graph, start, end, path);
     return;
   }
   _items.push_back({&graph, *from, *to, graph.Index(*to), &path});
 }
 
-void PathBatch::RunUnit(const Unit& unit) {
-  GridPathfinder& finder = _finders->local.local();
+int PathBatch::FinderCount() const { return static_cast<int>(_finders->slots.size()); }
+
+void PathBatch::RunUnit(const Unit& unit, GridPathfinder& finder) {
   if (unit.shared) {
     const size_t begin = static_cast<size_t>(unit.begin);
     const size_t count = static_cast<size_t>(unit.end - unit.begin);
@@ -74,6 +82,14 @@ void PathBatch::RunUnit(const Unit& unit) {
     const Item& item = _items[static_cast<size_t>(_order[static_cast<size_t>(k)])];
     finder.FindPath(*item.graph, item.from, item.to, *item.path);
   }
+}
+
+void PathBatch::RunSlot(int slot, int units) {
+  GridPathfinder& finder = *_finders->slots[static_cast<size_t>(slot)];
+  RunUnit(_units[static_cast<size_t>(slot)], finder);
+  for (int u = _nextUnit.fetch_add(1, std::memory_order_relaxed); u < units;
+       u = _nextUnit.fetch_add(1, std::memory_order_relaxed))
+    RunUnit(_units[static_cast<size_t>(u)], finder);
 }
 
 void PathBatch::Run() {
@@ -118,21 +134,27 @@ void PathBatch::Run() {
   } forget{*this};
 
   if (_units.size() == 1) {
-    RunUnit(_units.front());
+    RunUnit(_units.front(), _finders->Slot(0));
     return;
   }
-  _published.fetch_add(1, std::memory_order_release);
   const int units = static_cast<int>(_units.size());
+  // Every slot runs at least its own unit, so the slots that exist (and the scratch memory they
+  // hold) follow from the unit count and the concurrency alone; the rest of the units go to
+  // whichever slot is free first.
+  const int slots = std::min(units, std::max(1, tbb::this_task_arena::max_concurrency()));
+  (void)_finders->Slot(static_cast<size_t>(slots - 1));
+  _nextUnit.store(slots, std::memory_order_relaxed);
+  _published.fetch_add(1, std::memory_order_release);
   BatchPointer pointer(this);
   try {
-    tbb::parallel_for(tbb::blocked_range<int>(0, units, 1), [pointer](const tbb::blocked_range<int>& r) {
+    tbb::parallel_for(tbb::blocked_range<int>(0, slots, 1), [pointer, units](const tbb::blocked_range<int>& r) {
       PathBatch* batch = pointer.Get();
       (void)batch->_published.load(std::memory_order_acquire);
       struct Done {
         PathBatch* batch;
         ~Done() { batch->_finished.fetch_add(1, std::memory_order_release); }
       } done{batch};
-      for (int u = r.begin(); u < r.end(); ++u) batch->RunUnit(batch->_units[static_cast<size_t>(u)]);
+      for (int slot = r.begin(); slot < r.end(); ++slot) batch->RunSlot(slot, units);
     });
   } catch (...) {
     (void)_finished.load(std::memory_order_acquire);

@@ -1,7 +1,10 @@
 // PathBatch: the path searches of one frame, run together — requests that end on the same
 // node of the same graph share one search out of that end, and the searches run on the worker
 // pool (oneTBB) while the calling thread helps. Results are pure functions of the requests and
-// the graphs, so they do not depend on the thread count or on timing. Depends on
+// the graphs, so they do not depend on the thread count or on timing. The searches' scratch
+// arrays (as large as the graph) belong to slots of the run, not to threads: a run of U units
+// uses min(U, the arena's concurrency) of them, so the memory held is what the busiest frame
+// needed on this machine, not a count of the worker threads that ever happened to help. Depends on
 // GridPathfinder, GridGraph, Path. Add and Run from one thread (the main thread); the graphs
 // must not change while Run runs.
 #pragma once
@@ -15,6 +18,8 @@
 #include "engine/nav/Path.h"
 
 namespace engine {
+
+class GridPathfinder;
 
 class PathBatch {
  public:
@@ -36,6 +41,8 @@ class PathBatch {
   void Run();
   // Searches added and not yet run.
   [[nodiscard]] int Size() const { return static_cast<int>(_items.size()); }
+  // Pathfinders (each with scratch arrays as large as the graphs it searched) the batch holds.
+  [[nodiscard]] int FinderCount() const;
 
  private:
   struct Item {
@@ -53,17 +60,20 @@ class PathBatch {
   };
   struct Finders;
 
-  void RunUnit(const Unit& unit);
+  void RunUnit(const Unit& unit, GridPathfinder& finder);
+  // One slot of a parallel run: its own unit, then units nobody has taken yet.
+  void RunSlot(int slot, int units);
 
   std::vector<Item> _items;
   std::vector<int> _order;  // item indices grouped by graph and end node
   std::vector<Unit> _units;
   std::vector<GridCoord> _orderedFrom;  // the items' starts and paths in `_order`
   std::vector<Path*> _orderedPaths;
-  std::unique_ptr<Finders> _finders;  // one pathfinder per thread that took part
+  std::unique_ptr<Finders> _finders;  // one pathfinder per slot
   // Hand-offs between the calling thread and the workers, as atomics a race detector sees.
   std::atomic<uint64_t> _published{0};
   std::atomic<int> _finished{0};
+  std::atomic<int> _nextUnit{0};  // the first unit no slot has taken yet
 };
 
 }  // namespace engine

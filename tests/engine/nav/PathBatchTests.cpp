@@ -4,6 +4,7 @@
 // at once. Depends on engine/nav, oneTBB. Main thread only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -125,6 +126,34 @@ TEST_F(PathBatchTest, AnswersDoNotDependOnTheNumberOfWorkerThreads) {
   for (size_t i = 0; i < pooled.size(); ++i) {
     EXPECT_EQ(single[i].nodes, pooled[i].nodes) << "request " << i;
     EXPECT_EQ(single[i].error, pooled[i].error) << "request " << i;
+  }
+}
+
+// The scratch arrays of the searches are as large as the graph, so the batch keeps one pathfinder
+// per slot of its busiest run: how many follows from the units and the concurrency, never from
+// which worker threads happened to help (which would let the memory creep up frame after frame).
+TEST(PathBatchFindersTest, OnePathfinderPerSlotOfTheBusiestRun) {
+  GridGraph grid;
+  grid.SetDimensions(30, 30, 1.0f);
+  struct Case {
+    int concurrency;
+    int units;
+  };
+  for (const Case c : {Case{1, 6}, Case{4, 3}, Case{4, 6}, Case{8, 6}}) {
+    SCOPED_TRACE(testing::Message() << c.units << " units on " << c.concurrency << " threads");
+    tbb::task_arena arena(c.concurrency);
+    arena.execute([&] {
+      PathBatch batch;
+      // Fewer than kShareFrom requests to each end: every request is a unit of its own.
+      std::vector<Path> paths(static_cast<size_t>(c.units));
+      for (int run = 0; run < 20; ++run) {
+        for (int i = 0; i < c.units; ++i)
+          batch.Add(grid, grid.NodePosition({0, i}), grid.NodePosition({29, 29 - i}), paths[static_cast<size_t>(i)]);
+        batch.Run();
+        ASSERT_EQ(batch.FinderCount(), std::min(c.units, c.concurrency)) << "after run " << run;
+      }
+      for (const Path& path : paths) EXPECT_FALSE(path.error) << path.errorLog;
+    });
   }
 }
 
