@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <typeinfo>
@@ -196,32 +196,41 @@ void ConsoleLogSink::Write(const LogEntry& entry) {
 }
 
 struct FileLogSink::Impl {
-  std::ofstream out;
+  // The descriptor that was checked to be a regular file is the one written: opening the path a
+  // second time could meet whatever was put in its place meanwhile.
+  RegularFile file;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+
+  // Writes the whole text; a failed write (full disk) loses the line, as a stream would.
+  void Append(std::string_view text) const {
+    while (!text.empty()) {
+      const ssize_t written = ::write(file.Fd(), text.data(), text.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return;
+      text.remove_prefix(static_cast<size_t>(written));
+    }
+  }
 };
 
 FileLogSink::FileLogSink(const std::string& path, const LogFileRun& run) : _impl(std::make_unique<Impl>()) {
   std::filesystem::path p(path);
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
   // A pipe in the log's place would block the start until something read it.
-  const RegularFile file = RegularFile::Open(p, O_WRONLY | O_APPEND | O_CREAT);
-  if (!file.IsOpen()) throw std::runtime_error(fmt::format("cannot open log file '{}': {}", path, file.Problem()));
-  _impl->out.open(p, std::ios::app);
-  if (!_impl->out) throw std::runtime_error(fmt::format("cannot open log file '{}'", path));
+  _impl->file = RegularFile::Open(p, O_WRONLY | O_APPEND | O_CREAT);
+  if (!_impl->file.IsOpen())
+    throw std::runtime_error(fmt::format("cannot open log file '{}': {}", path, _impl->file.Problem()));
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  _impl->out << fmt::format("=== run started {:%Y-%m-%d %H:%M:%S %z}, version {}, command line: {}\n", local,
-                            run.version.empty() ? "unknown" : run.version, run.commandLine);
-  _impl->out.flush();
+  _impl->Append(fmt::format("=== run started {:%Y-%m-%d %H:%M:%S %z}, version {}, command line: {}\n", local,
+                            run.version.empty() ? "unknown" : run.version, run.commandLine));
 }
 
 FileLogSink::~FileLogSink() = default;
 
 void FileLogSink::Write(const LogEntry& entry) {
   const std::chrono::duration<double> since = std::chrono::steady_clock::now() - _impl->start;
-  _impl->out << fmt::format("{:9.3f}s [{}] {}\n", since.count(), LevelName(entry.level), StripMarkup(entry.text));
-  _impl->out.flush();
+  _impl->Append(fmt::format("{:9.3f}s [{}] {}\n", since.count(), LevelName(entry.level), StripMarkup(entry.text)));
 }
 
 bool CaptureLogSink::Contains(LogLevel level, std::string_view text) const {
