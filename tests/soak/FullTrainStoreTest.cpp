@@ -36,6 +36,7 @@
 #include "game/flow/GameAssets.h"
 #include "game/flow/GameEvent.h"
 #include "game/world/TrainController.h"
+#include "tests/support/ShippedTrain.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -83,14 +84,7 @@ class SqlStore {
 
 class FullTrainStoreTest : public engine::testing::TestWorld {
  protected:
-  FullTrainStoreTest() : store(kStoreSql) {
-    game::GameEvent::ResetForTests();
-    game::EventManager::ResetForTests();
-    game::RegisterGameAssets();
-    vorn::RegisterSoundTypes();
-    content::RegisterLevelTemplates();
-    content::RegisterCardListTemplates();
-  }
+  FullTrainStoreTest() : store(kStoreSql) { engine::testing::RegisterShippedTrainContent(); }
   ~FullTrainStoreTest() override {
     // The card views and the manager save on teardown, into the store while it is current.
     world.reset();
@@ -99,11 +93,7 @@ class FullTrainStoreTest : public engine::testing::TestWorld {
 
   // The shipped train on a rail, rebuilt from the store as a lobby does.
   game::UpgradeManager& LoadTrain() {
-    auto& rail = engine::GameObject::Create("Rail").AddComponent<engine::Spline>();
-    rail.AddNode({0, 0, 0}, {0, 0, 10});
-    rail.AddNode({0, 0, 100}, {0, 0, 110});
-    auto& train = engine::InstantiateAs<game::TrainController>(engine::TemplateRef("Train"));
-    train.SetSpline(&rail, 40, 90);
+    game::TrainController& train = engine::testing::ShippedTrainOnARail();
     game::UpgradeManager& manager = content::BuildUpgradeManager(nullptr);
     manager.Init(train);
     manager.LoadData();

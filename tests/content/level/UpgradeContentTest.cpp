@@ -36,6 +36,7 @@
 #include "game/flow/GameEvent.h"
 #include "game/world/RailCar.h"
 #include "game/world/TrainController.h"
+#include "tests/support/ShippedTrain.h"
 #include "tests/support/TempPrefs.h"
 #include "tests/support/TestWorld.h"
 
@@ -45,27 +46,12 @@ using game::TurretType;
 
 class UpgradeContentTest : public engine::testing::TestWorld {
  protected:
-  UpgradeContentTest() : prefs("upgrade-content") {
-    game::GameEvent::ResetForTests();
-    game::EventManager::ResetForTests();
-    game::RegisterGameAssets();
-    vorn::RegisterSoundTypes();
-    content::RegisterLevelTemplates();
-    content::RegisterCardListTemplates();
-  }
+  UpgradeContentTest() : prefs("upgrade-content") { engine::testing::RegisterShippedTrainContent(); }
   ~UpgradeContentTest() override {
     world.reset();
     game::GameEvent::ResetForTests();
   }
 
-  game::TrainController& TrainOnARail() {
-    auto& rail = engine::GameObject::Create("Rail").AddComponent<engine::Spline>();
-    rail.AddNode({0, 0, 0}, {0, 0, 10});
-    rail.AddNode({0, 0, 100}, {0, 0, 110});
-    auto& train = engine::InstantiateAs<game::TrainController>(engine::TemplateRef("Train"));
-    train.SetSpline(&rail, 40, 90);
-    return train;
-  }
   // Kind of each point and what stands on it: "H:G1" is a hero point holding a gun at level 1.
   static std::string Describe(const game::UpgradeManager& manager) {
     std::string out;
@@ -83,7 +69,7 @@ class UpgradeContentTest : public engine::testing::TestWorld {
 };
 
 TEST_F(UpgradeContentTest, FreshInstallRidesTwoCarsWithTheLeadCarsHeroAndGun) {
-  game::TrainController& train = TrainOnARail();
+  game::TrainController& train = engine::testing::ShippedTrainOnARail();
   game::UpgradeManager& manager = content::BuildUpgradeManager(nullptr);
   manager.Init(train);
   manager.LoadData();
@@ -107,7 +93,7 @@ TEST_F(UpgradeContentTest, SavedTrainOfBoughtCarsAndTurretsIsRebuiltOnTheirPoint
       R"({"data":[{"turretType":0,"idPoint":0,"Level":1},{"turretType":1,"idPoint":1,"Level":2},)"
       R"({"turretType":1,"idPoint":4,"Level":0}]})";
   engine::Prefs::SetString("JV_TurretsData", records);
-  game::TrainController& train = TrainOnARail();
+  game::TrainController& train = engine::testing::ShippedTrainOnARail();
   game::UpgradeManager& manager = content::BuildUpgradeManager(nullptr);
   manager.Init(train);
   manager.LoadData();
