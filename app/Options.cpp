@@ -199,12 +199,30 @@ void CheckNoExtras(const CLI::App& cli) {
                                          extras.size() > 1 ? "s were" : " was", fmt::join(extras, " ")));
 }
 
-// Why the state-hash file cannot be written, or an empty text when it can; empties it (or makes
-// it) now, so a run that fails later leaves no lines of an earlier one.
-std::string StateHashProblem(const std::string& file) {
+// Whether `file` names `folder` itself or lies in it (the two need not exist).
+bool InFolder(const fs::path& file, const std::string& folder) {
+  if (folder.empty()) return false;
+  std::error_code ec;
+  const fs::path parent = fs::weakly_canonical(fs::absolute(file, ec).parent_path(), ec);
+  if (ec) return false;
+  return fs::equivalent(parent, folder, ec) || parent == fs::weakly_canonical(folder, ec);
+}
+
+// Why the state-hash file cannot be written, or an empty text when it can. Makes the file when
+// it is missing but never shortens one: it is emptied only once the run holds its data folder
+// (EmptyStateHashFile). A file among the saves or the log would be overwritten by the lines, so
+// those folders' files are refused; a named pipe without a reader is refused at once rather than
+// waited on.
+std::string StateHashProblem(const std::string& file, const std::string& dataDir, const std::string& stateDir) {
   std::error_code ec;
   if (fs::is_directory(file, ec)) return fmt::format("'{}' is a folder; give a file name", file);
-  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (InFolder(file, dataDir))
+    return fmt::format("'{}' is in the data folder {}, beside the saves; give a file outside it", file, dataDir);
+  if (InFolder(file, stateDir))
+    return fmt::format("'{}' is in the state folder {}, beside the log; give a file outside it", file, stateDir);
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == ENXIO)
+    return fmt::format("'{}' is a named pipe that nothing reads; give a file, or start its reader first", file);
   if (fd < 0)
     return fmt::format("cannot write '{}' ({}); give a file in an existing, writable folder", file,
                        std::strerror(errno));
@@ -333,7 +351,10 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
     CheckNotEmpty(cli, "--state-hash", out.stateHash);
     CheckCombinations(out);
     if (!out.stateHash.empty()) {
-      if (std::string problem = StateHashProblem(out.stateHash); !problem.empty())
+      const std::string dataDir =
+          out.dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share").value_or("") : out.dataDir;
+      const std::string stateDir = XdgFolder("XDG_STATE_HOME", ".local/state").value_or("");
+      if (std::string problem = StateHashProblem(out.stateHash, dataDir, stateDir); !problem.empty())
         throw CLI::ValidationError(fmt::format("--state-hash: {}", problem));
     }
     if (!out.screenshot.empty()) {
@@ -365,6 +386,13 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
     out.commandLine += ShellWord(argv[i]);
   }
   return std::nullopt;
+}
+
+std::string EmptyStateHashFile(const std::string& file) {
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return fmt::format("cannot empty '{}' ({})", file, std::strerror(errno));
+  close(fd);
+  return {};
 }
 
 }  // namespace app

@@ -35,4 +35,9 @@ struct Options {
 // nothing to go on.
 std::optional<int> Parse(int argc, char** argv, Options& out);
 
+// Empties the state-hash file, so a run leaves no lines of an earlier one; called once the run
+// holds its data folder (a run refused for a taken folder changes nothing). Why it failed, or an
+// empty text.
+std::string EmptyStateHashFile(const std::string& file);
+
 }  // namespace app

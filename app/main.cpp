@@ -69,6 +69,12 @@ int Run(const app::Options& options) {
     engine::Log::Error(e.what());
     return 1;
   }
+  if (!options.stateHash.empty()) {
+    if (std::string problem = app::EmptyStateHashFile(options.stateHash); !problem.empty()) {
+      engine::Log::Error(fmt::format("--state-hash: {}", problem));
+      return 2;
+    }
+  }
   std::unique_ptr<engine::Backend> backend;
   try {
     backend = app::ChooseBackend(options);

@@ -11,6 +11,12 @@ foreach(case "missing_folder|${data}/no-such-folder/hashes.txt|cannot write" "fo
            COMMAND ${run} 2 --stderr-has "${message}" -- $<TARGET_FILE:railwarden> --headless --frames 1
                    --data-dir ${data}/state-hash-unwritable --state-hash "${file}")
 endforeach()
+add_test(NAME e2e.hardening.state_hash_refuses_the_players_files
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/state-hash-files.sh $<TARGET_FILE:railwarden> ${data}/state-hash-files)
+set_tests_properties(e2e.hardening.state_hash_refuses_the_players_files PROPERTIES TIMEOUT 120)
+if(sanitizer_env)
+  set_tests_properties(e2e.hardening.state_hash_refuses_the_players_files PROPERTIES ENVIRONMENT "${sanitizer_env}")
+endif()
 if(SANITIZE)
   return()
 endif()

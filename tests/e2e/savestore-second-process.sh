@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts one run and, while it plays, a second on the same data folder: the second must say in
-# one error line which folder is taken and to pass --data-dir, and exit 1; the first plays on and
-# exits 0, after which the folder is free again: savestore-second-process.sh RAILWARDEN DATA_DIR
+# one error line which folder is taken and to pass --data-dir, and exit 1, leaving its state-hash
+# file as it was; the first plays on and exits 0, after which the folder is free again:
+# savestore-second-process.sh RAILWARDEN DATA_DIR
 set -u
 exe="$1"
 data="$2"
@@ -27,8 +28,10 @@ for _ in $(seq 600); do
 done
 [ "$(cat "$data/saves/railwarden.lock" 2>/dev/null)" = "$first" ] || fail "the first run never took the folder:" "$first_err"
 
-"$exe" --headless --max-speed --frames 10 --data-dir "$data/saves" 2>"$err" >/dev/null
+printf 'lines of an earlier run\n' >"$data/hashes.txt"
+"$exe" --headless --max-speed --frames 10 --data-dir "$data/saves" --state-hash "$data/hashes.txt" 2>"$err" >/dev/null
 code=$?
+[ "$(cat "$data/hashes.txt")" = "lines of an earlier run" ] || fail "the refused run emptied its state-hash file:" "$err"
 [ "$code" = 1 ] || fail "the second run exited $code, expected 1:" "$err"
 [ "$(grep -c '^error' "$err")" = 1 ] || fail "expected one error line:" "$err"
 line=$(grep '^error' "$err")
