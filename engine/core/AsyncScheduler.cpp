@@ -92,6 +92,7 @@ void AsyncScheduler::RunUpdateTiming() {
 }
 
 void AsyncScheduler::Drain() {
+  _stopping->store(true, std::memory_order_relaxed);
   _workers.WaitIdle();
   for (int round = 0; round < 64; ++round) {
     std::vector<AsyncWait> waits;

@@ -4,6 +4,7 @@
 // thread; resumption of main-thread waits happens on the main thread only.
 #pragma once
 
+#include <atomic>
 #include <coroutine>
 #include <functional>
 #include <memory>
@@ -64,6 +65,9 @@ class AsyncScheduler {
   void Drain();
   // Pending waits (for tests).
   [[nodiscard]] size_t PendingCount() const;
+  // Turns true when Drain starts: worker code that may block for long (a network request) polls
+  // it and gives up, since Drain waits for it and nobody will take its result.
+  [[nodiscard]] std::shared_ptr<const std::atomic<bool>> StopToken() const { return _stopping; }
 
  private:
   mutable std::mutex _mutex;
@@ -73,6 +77,7 @@ class AsyncScheduler {
   int _seenFrame = 0;
   double _seenTime = 0;
   const bool _waitForWorkerHops;
+  std::shared_ptr<std::atomic<bool>> _stopping = std::make_shared<std::atomic<bool>>(false);
   WorkerPool _workers;
 };
 

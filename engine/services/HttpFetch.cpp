@@ -69,6 +69,12 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
+// libcurl's progress callback, which it calls often while waiting, too: non-zero stops the transfer.
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+  return cancel->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
 }  // namespace
 
 bool IsHttpUrl(std::string_view text) {
@@ -111,7 +117,15 @@ std::string HttpFetch(const HttpRequest& request) {
     lib.easySetopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.jsonBody->size()));
   }
 
+  if (request.cancel) {
+    lib.easySetopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
+    lib.easySetopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel.get()));
+    lib.easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+  }
+
   const CURLcode result = lib.easyPerform(c);
+  if (result == CURLE_ABORTED_BY_CALLBACK)
+    throw std::runtime_error(fmt::format("{}: the request was given up, as the game stops", request.url));
   if (body.tooLarge)
     throw std::runtime_error(fmt::format("{}: the response is larger than {} bytes", request.url, request.maxBytes));
   if (result != CURLE_OK)

@@ -3,6 +3,8 @@
 // total time is limited. Any thread except the main thread (it blocks).
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +18,13 @@ struct HttpRequest {
   long timeoutSeconds = 10;
   // Larger responses are cut off with an error.
   size_t maxBytes = 4 * 1024 * 1024;
+  // When set, the request gives up (with an error) within about a second of it turning true:
+  // the game is quitting and nobody waits for the answer any more.
+  std::shared_ptr<const std::atomic<bool>> cancel;
 };
 
 // The response body of a 2xx answer. Throws std::runtime_error naming the URL and the reason
-// (bad scheme, libcurl missing, network error, timeout, HTTP status, too large).
+// (bad scheme, libcurl missing, network error, timeout, HTTP status, too large, cancelled).
 [[nodiscard]] std::string HttpFetch(const HttpRequest& request);
 
 // True when the text starts with "http://" or "https://" (any case).

@@ -3,12 +3,15 @@
 // Main thread, except the worker body, which touches no member.
 #include "engine/services/RemoteConfig.h"
 
+#include <atomic>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
+#include "engine/core/AsyncScheduler.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
@@ -132,13 +135,17 @@ bool IsEmptyAttributes(const nlohmann::json& j) { return j.is_null() || j.empty(
 // Runs on a worker (or, to check the source, on the main thread with `updateCache` off):
 // reads only its arguments and the file system.
 FetchOutcome ReadConfig(const RemoteConfigOptions& options, const nlohmann::json& user, const nlohmann::json& app,
-                        bool updateCache) {
+                        bool updateCache, std::shared_ptr<const std::atomic<bool>> cancel = nullptr) {
   FetchOutcome outcome;
   try {
     if (options.source.empty()) throw std::runtime_error("no remote configuration source is configured");
     std::string text;
     if (IsHttpUrl(options.source)) {
-      HttpRequest request{.url = options.source, .timeoutSeconds = options.timeoutSeconds};
+      // No larger than a file source or the cache may be, so what is fetched can be kept.
+      HttpRequest request{.url = options.source,
+                          .timeoutSeconds = options.timeoutSeconds,
+                          .maxBytes = kMaxConfigBytes,
+                          .cancel = std::move(cancel)};
       if (!IsEmptyAttributes(user) || !IsEmptyAttributes(app))
         request.jsonBody = nlohmann::json{{"userAttributes", user}, {"appAttributes", app}}.dump();
       text = HttpFetch(request);
@@ -149,7 +156,12 @@ FetchOutcome ReadConfig(const RemoteConfigOptions& options, const nlohmann::json
     outcome.response = {ConfigOrigin::Remote, ConfigRequestStatus::Success, {}};
     if (updateCache && !options.cacheFile.empty()) {
       try {
-        WriteFileAtomically(options.cacheFile, outcome.config.dump(2));
+        // Compact, and only when it fits the reader's cap: a cache it would refuse is no copy.
+        const std::string kept = outcome.config.dump();
+        if (kept.size() > kMaxConfigBytes)
+          throw std::runtime_error(fmt::format("the configuration takes {} bytes, more than the cache may hold ({})",
+                                               kept.size(), SizeText(kMaxConfigBytes)));
+        WriteFileAtomically(options.cacheFile, kept);
       } catch (const std::exception& e) {
         outcome.warnings.emplace_back(ConfigWarningTopic::CacheUpdate,
                                       fmt::format("remote config: the cache was not updated: {}", e.what()));
@@ -184,6 +196,8 @@ struct FetchJob {
   nlohmann::json user;
   nlohmann::json app;
   FetchOutcome outcome;
+  // The scheduler's: a request still waiting when the world shuts down gives up.
+  std::shared_ptr<const std::atomic<bool>> stop;
 };
 
 void CheckAttributes(const nlohmann::json& j, std::string_view name) {
@@ -231,9 +245,10 @@ Task<void> LocalRemoteConfig::FetchConfigsAsync(nlohmann::json userAttributes, n
   // The worker's inputs and result live in one block owned by this frame; the worker touches
   // nothing else, so the service may go away meanwhile. (No capturing lambda inside co_await:
   // GCC 12 destroys non-trivial temporaries of a co_await expression twice.)
-  auto job = std::make_shared<FetchJob>(FetchJob{_options, std::move(userAttributes), std::move(appAttributes), {}});
+  auto job = std::make_shared<FetchJob>(FetchJob{
+      _options, std::move(userAttributes), std::move(appAttributes), {}, detail::CurrentScheduler().StopToken()});
   co_await SwitchToThreadPool();
-  job->outcome = ReadConfig(job->options, job->user, job->app, true);
+  job->outcome = ReadConfig(job->options, job->user, job->app, true, job->stop);
   co_await SwitchToMainThread();
   FetchOutcome& outcome = job->outcome;
   // Back on the main thread; the service may have been replaced while the worker ran.

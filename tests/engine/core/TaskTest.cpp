@@ -432,5 +432,26 @@ TEST_F(TaskTest, ShutdownEndsSuspendedTasksWithoutReportingThem) {
   EXPECT_EQ(capture->Count(LogLevel::Exception), 0);
 }
 
+// Worker code that may block for long (a network request) polls the stop token; the world's
+// teardown turns it true before it waits for the workers, so it does not wait out the request.
+TEST_F(TaskTest, TheStopTokenTurnsTrueWhenTheWorldShutsDown) {
+  std::shared_ptr<const std::atomic<bool>> stop = world->Async().StopToken();
+  EXPECT_FALSE(stop->load());
+  std::atomic<bool> started{false};
+  std::atomic<bool> sawStop{false};
+  world->Async().RunOnWorker([&] {
+    started = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!stop->load() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sawStop = stop->load();
+  });
+  while (!started) std::this_thread::yield();
+  const auto start = std::chrono::steady_clock::now();
+  world.reset();
+  EXPECT_TRUE(sawStop);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
 }  // namespace
 }  // namespace engine

@@ -8,6 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,6 +122,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailedFetch>& info) {
       return ::railwarden::testing::CaseName(info.param.label);
     });
+
+// A request still waiting when the game stops gives up within about a second, not at its
+// timeout: the world's teardown waits for the worker that runs it.
+TEST(HttpFetchTest, ACancelledRequestGivesUpLongBeforeItsTimeout) {
+  // Listens and never answers: the connection is made, the answer never comes.
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_TRUE(listener >= 0 && bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+              listen(listener, 1) == 0 && getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+  const std::string url = fmt::format("http://127.0.0.1:{}/config.json", ntohs(address.sin_port));
+  auto cancel = std::make_shared<std::atomic<bool>>(false);
+  std::string message;
+  const auto start = std::chrono::steady_clock::now();
+  std::thread fetch([&] {
+    try {
+      (void)HttpFetch({.url = url, .timeoutSeconds = 30, .cancel = cancel});
+    } catch (const std::runtime_error& e) {
+      message = e.what();
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  cancel->store(true);
+  fetch.join();
+  close(listener);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_NE(message.find(url), std::string::npos) << message;
+  EXPECT_NE(message.find("given up"), std::string::npos) << message;
+}
 
 TEST(HttpFetchTest, OtherSchemesAreRefused) {
   try {

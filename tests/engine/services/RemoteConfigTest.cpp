@@ -115,6 +115,24 @@ TEST_F(RemoteConfigTest, UnusableSourceFallsBackToTheCacheOrToDefaults) {
   }
 }
 
+// The cache is the copy a later run falls back on, so it is written in a form its own reader
+// takes: a source close to the 1 MiB cap, whose indented form would be more than twice that,
+// is still read back from the cache when the source is gone.
+TEST_F(RemoteConfigTest, ACacheOfALargeSourceIsReadBack) {
+  std::string text = R"({"CooldownAdsShow":45,"list":[)";
+  while (text.size() < 900 * 1024) text += "[[1]],";
+  text += "[[1]]]}";
+  WriteText(dir / "source.json", text);
+  {
+    LocalRemoteConfig config({.source = (dir / "source.json").string(), .cacheFile = cache});
+    EXPECT_EQ(Fetch(config).origin, ConfigOrigin::Remote);
+  }
+  EXPECT_LE(std::filesystem::file_size(cache), std::filesystem::file_size(dir / "source.json"));
+  LocalRemoteConfig offline({.source = (dir / "gone.json").string(), .cacheFile = cache});
+  EXPECT_EQ(Fetch(offline).origin, ConfigOrigin::Cached);
+  EXPECT_EQ(offline.GetInt("CooldownAdsShow", -1), 45);
+}
+
 // A text nested far deeper than a configuration needs (a broken or hostile server) is refused
 // before it is kept or cached: writing such a tree once overflowed a worker's stack.
 TEST_F(RemoteConfigTest, DeeplyNestedSourceIsRefusedAndNotCached) {
