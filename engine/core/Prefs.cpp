@@ -69,9 +69,14 @@ bool IsDamageCode(int code) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// The connection's message, and the code's general text when it says more ("disk I/O error"
+// beside a detailed message); never the same text twice.
 std::string DbMessage(sqlite3* db, int code) {
-  if (db != nullptr) return fmt::format("{} ({})", sqlite3_errmsg(db), sqlite3_errstr(code));
-  return sqlite3_errstr(code);
+  const std::string general = sqlite3_errstr(code);
+  if (db == nullptr) return general;
+  const std::string detail = sqlite3_errmsg(db);
+  if (detail == general) return detail;
+  return fmt::format("{} ({})", detail, general);
 }
 
 // Runs SQL that returns rows of text and collects the first column. Damage codes become DamagedFile;
@@ -172,15 +177,15 @@ struct Cell {
 std::string_view StorageName(const Cell& cell) {
   switch (cell.value.index()) {
     case 0:
-      return "NULL";
+      return "a NULL";
     case 1:
-      return "integer";
+      return "an integer";
     case 2:
-      return "real";
+      return "a real";
     case 3:
-      return "text";
+      return "a text";
     default:
-      return "blob";
+      return "a blob";
   }
 }
 
@@ -596,7 +601,7 @@ struct PrefsStore::Impl {
       if (!value && warned.emplace(key).second) {
         if (why.empty())
           warning = fmt::format(
-              "Preference \"{}\" is stored as kind \"{}\" with a {} value, which does not read as {}; using the "
+              "Preference \"{}\" is stored as kind \"{}\" with {} value, which does not read as {}; using the "
               "default {}",
               key, cell->kind, StorageName(*cell), asked, defaultText);
         else
