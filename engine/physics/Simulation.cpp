@@ -324,12 +324,12 @@ bool Simulation::IsBareShape(const BodyRecord& br) {
   // Its one part sits on the body's own object at the body's origin, so the shape's pose is the
   // body's: the shape can be the body's own. A hull stays in a compound, whose tight child box is
   // tested before the hull's points are searched, where a bare hull is searched for every pair
-  // the broadphase's looser boxes make.
+  // the broadphase's looser boxes make (a mesh collider built as a box is no hull).
   if (br.children.size() != 1) return false;
-  const Collider& part = *br.children.front()->collider;
-  const ColliderShape shape = part.Shape();
-  return &part.transform() == &br.rigidbody->transform() && shape.center == glm::vec3(0) &&
-         shape.kind != ColliderShape::Kind::ConvexHull;
+  const ColliderRecord& record = *br.children.front();
+  const Collider& part = *record.collider;
+  return &part.transform() == &br.rigidbody->transform() && part.Shape().center == glm::vec3(0) &&
+         record.shape->getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE;
 }
 
 void Simulation::RebuildCompound(BodyRecord& br) {
