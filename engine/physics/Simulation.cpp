@@ -191,6 +191,8 @@ void Simulation::AddCollider(Collider& c) {
   if (c._record != nullptr) return;
   auto record = std::make_unique<ColliderRecord>();
   record->collider = &c;
+  record->gameObject = &c.gameObject();
+  record->transform = &c.transform();
   record->info.collider = record.get();
   c._record = record.get();
   _colliders.push_back(std::move(record));
@@ -217,6 +219,8 @@ void Simulation::AddBody(Rigidbody& rb) {
   record->body->setUserPointer(&record->info);
   rb._record = record.get();
   record->owner = &rb.transform();
+  record->gameObject = &rb.gameObject();
+  record->transform = &rb.transform();
   _bodyChanges.push_back(record->owner);
   record->body->setLinearVelocity(ToBt(rb._velocity));
   record->body->setAngularVelocity(ToBt(rb._angularVelocity));
@@ -260,6 +264,7 @@ void Simulation::RemoveJoint(CharacterJoint& j) {
 
 void Simulation::BuildShape(ColliderRecord& cr, const glm::vec3& scale) {
   cr.shape = MakeShape(*cr.collider, scale);
+  cr.center = cr.collider->Shape().center;
   cr.shapeVersion = cr.collider->ShapeVersion();
   cr.builtScale = scale;
 }
@@ -434,7 +439,7 @@ void Simulation::RemoveBodyFromWorld(BodyRecord& br) {
 void Simulation::SyncBody(BodyRecord& br, float dt) {
   Rigidbody& rb = *br.rigidbody;
   btRigidBody& b = *br.body;
-  Transform& t = rb.transform();
+  Transform& t = *br.transform;
   if (rb._hasMovePosition) t.SetPosition(rb._movePosition);
   if (rb._hasMoveRotation) t.SetRotation(rb._moveRotation);
   const bool moveAsked = rb._hasMovePosition || rb._hasMoveRotation;
@@ -465,7 +470,7 @@ void Simulation::SyncBody(BodyRecord& br, float dt) {
   // Parts on the body's own object keep their place in it; parts on child objects may move.
   if (br.foreignParts) SyncParts(br, p, q);
 
-  SyncFilter(b, rb.gameObject().Layer(), br.info.solid);
+  SyncFilter(b, br.gameObject->Layer(), br.info.solid);
   if (rb._drag != br.dampedDrag || rb._angularDrag != br.dampedAngularDrag || dt != br.dampedStep) {
     b.setDamping(DragToDamping(rb._drag, dt), DragToDamping(rb._angularDrag, dt));
     br.dampedDrag = rb._drag;
@@ -508,9 +513,9 @@ void Simulation::SyncParts(BodyRecord& br, const glm::vec3& p, const glm::quat& 
 }
 
 void Simulation::SyncStandalone(ColliderRecord& cr) {
-  const Collider& c = *cr.collider;
-  const glm::vec3 p = ShapeWorldPosition(c);
-  const glm::quat q = c.transform().Rotation();
+  // As ShapeWorldPosition, from what the record holds.
+  const glm::vec3 p = cr.transform->TransformPoint(cr.center);
+  const glm::quat q = cr.transform->Rotation();
   const bool moved = p != cr.posedAt || q != cr.posedRotation;
   if (moved) {
     cr.posedAt = p;
@@ -526,7 +531,7 @@ void Simulation::SyncStandalone(ColliderRecord& cr) {
     cr.object->forceActivationState(awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   }
   cr.arrived = false;
-  SyncFilter(*cr.object, c.gameObject().Layer(), true);
+  SyncFilter(*cr.object, cr.gameObject->Layer(), true);
 }
 
 void Simulation::SyncFilter(btCollisionObject& object, int layer, bool solid) {
@@ -546,7 +551,7 @@ void Simulation::SyncFilter(btCollisionObject& object, int layer, bool solid) {
 bool Simulation::PlacementHolds(ColliderRecord& cr, glm::vec3& scale) const {
   // One walk up the parents: it checks them against the remembered ones and multiplies the
   // lossy scale on the way, in the order Transform::LossyScale does.
-  const Transform& t = cr.collider->transform();
+  const Transform& t = *cr.transform;
   glm::vec3 s = t.LocalScale();
   bool holds = cr.placed && !BodyChangedOn(&t);
   size_t depth = 0;
@@ -565,7 +570,7 @@ bool Simulation::BodyChangedOn(const Transform* t) const {
 
 void Simulation::RememberPlacement(ColliderRecord& cr) {
   cr.parents.clear();
-  for (const Transform* parent = cr.collider->transform().Parent(); parent != nullptr; parent = parent->Parent())
+  for (const Transform* parent = cr.transform->Parent(); parent != nullptr; parent = parent->Parent())
     cr.parents.push_back(parent);
 }
 
@@ -622,7 +627,7 @@ void Simulation::WriteBack() {
       continue;
     }
     br->wasAwake = true;
-    Transform& t = br->rigidbody->transform();
+    Transform& t = *br->transform;
     const btTransform& pose = br->body->getWorldTransform();
     t.SetPosition(ToGlm(pose.getOrigin()));
     t.SetRotation(glm::normalize(ToGlm(pose.getRotation())));

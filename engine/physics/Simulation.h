@@ -7,7 +7,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -48,6 +47,11 @@ struct ObjectInfo {
 // of its compound); every other collider owns a collision object of its own.
 struct ColliderRecord {
   Collider* collider = nullptr;
+  // The collider's object and transform, which never change: the sync reads them for every
+  // collider at every step without going through the collider.
+  GameObject* gameObject = nullptr;
+  Transform* transform = nullptr;
+  glm::vec3 center{0, 0, 0};  // the shape's centre when `shape` was built
   std::unique_ptr<btCollisionShape> shape;
   uint64_t shapeVersion = 0;
   glm::vec3 builtScale{-1, -1, -1};
@@ -71,7 +75,9 @@ struct ColliderRecord {
 // primitive at the body's origin, or else a compound of its solid colliders.
 struct BodyRecord {
   Rigidbody* rigidbody = nullptr;
-  const Transform* owner = nullptr;           // the rigidbody's transform, only ever compared
+  const Transform* owner = nullptr;  // the rigidbody's transform, only ever compared
+  GameObject* gameObject = nullptr;  // the rigidbody's object and transform, which never change
+  Transform* transform = nullptr;
   std::unique_ptr<btCompoundShape> compound;  // null while the body has a bare shape or none
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderRecord*> parts;
@@ -110,6 +116,16 @@ struct TouchingPair {
 };
 
 enum class HookKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+
+// One touching contact point of a step, between the colliders with ids idA < idB.
+struct ContactSample {
+  int idA = 0, idB = 0;
+  int sequence = 0;  // the order Bullet listed it in
+  ColliderRecord* a = nullptr;
+  ColliderRecord* b = nullptr;
+  ContactPoint point;  // normal from b towards a
+  float impulse = 0;
+};
 
 // A contact hook collected after a step, delivered once all are collected.
 struct PendingHook {
@@ -191,7 +207,10 @@ class Simulation {
   std::vector<std::unique_ptr<BodyRecord>> _bodies;
   std::vector<std::unique_ptr<JointRecord>> _joints;
 
-  std::map<std::pair<int, int>, TouchingPair> _touching;
+  // The pairs touching after the last step, by (idA, idB); the next list is built in the spare.
+  std::vector<TouchingPair> _touching;
+  std::vector<TouchingPair> _touchingNext;
+  std::vector<ContactSample> _samples;
   std::vector<PendingHook> _pending;
 };
 
