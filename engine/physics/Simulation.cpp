@@ -54,9 +54,12 @@ bool SameScale(const glm::vec3& a, const glm::vec3& b) {
          d.z <= 1e-6f * std::max(1.0f, std::abs(a.z));
 }
 
-template <class T, class Owner>
-void EraseRecord(std::vector<std::unique_ptr<T>>& records, const Owner* owner, Owner* T::*field) {
-  std::erase_if(records, [&](const std::unique_ptr<T>& r) { return (*r).*field == owner; });
+// Compares the owning pointers only: the records themselves are not read on the way.
+template <class T>
+void EraseRecord(std::vector<std::unique_ptr<T>>& records, const T* record) {
+  auto it =
+      std::find_if(records.begin(), records.end(), [&](const std::unique_ptr<T>& r) { return r.get() == record; });
+  if (it != records.end()) records.erase(it);
 }
 
 }  // namespace
@@ -191,6 +194,7 @@ void Simulation::AddCollider(Collider& c) {
   if (c._record != nullptr) return;
   auto record = std::make_unique<ColliderRecord>();
   record->collider = &c;
+  record->sequence = _nextSequence++;
   record->gameObject = &c.gameObject();
   record->transform = &c.transform();
   record->info.collider = record.get();
@@ -204,7 +208,7 @@ void Simulation::RemoveCollider(Collider& c) {
   UnplaceCollider(*cr);
   DropPairsOf(c.GetInstanceID());
   c._record = nullptr;
-  EraseRecord(_colliders, &c, &ColliderRecord::collider);
+  EraseRecord(_colliders, cr);
 }
 
 void Simulation::AddBody(Rigidbody& rb) {
@@ -233,8 +237,11 @@ void Simulation::RemoveBody(Rigidbody& rb) {
   if (br == nullptr) return;
   rb._velocity = ToGlm(br->body->getLinearVelocity());
   rb._angularVelocity = ToGlm(br->body->getAngularVelocity());
-  for (auto& cr : _colliders)
-    if (cr->attached == br || cr->part == br) UnplaceCollider(*cr);
+  // In the order of the colliders' list, as a walk over it would meet them.
+  std::vector<ColliderRecord*> attached = br->attachedColliders;
+  std::sort(attached.begin(), attached.end(),
+            [](const ColliderRecord* x, const ColliderRecord* y) { return x->sequence < y->sequence; });
+  for (ColliderRecord* cr : attached) UnplaceCollider(*cr);
   if (br->inWorld) RemoveBodyFromWorld(*br);
   for (auto& jr : _joints) {
     if (jr->a == br) jr->a = nullptr;
@@ -242,7 +249,7 @@ void Simulation::RemoveBody(Rigidbody& rb) {
   }
   rb._record = nullptr;
   _bodyChanges.push_back(br->owner);
-  EraseRecord(_bodies, &rb, &BodyRecord::rigidbody);
+  EraseRecord(_bodies, br);
 }
 
 void Simulation::AddJoint(CharacterJoint& j) {
@@ -254,10 +261,11 @@ void Simulation::AddJoint(CharacterJoint& j) {
 }
 
 void Simulation::RemoveJoint(CharacterJoint& j) {
-  if (j._record == nullptr) return;
-  DropConstraint(*j._record);
+  JointRecord* jr = j._record;
+  if (jr == nullptr) return;
+  DropConstraint(*jr);
   j._record = nullptr;
-  EraseRecord(_joints, &j, &JointRecord::joint);
+  EraseRecord(_joints, jr);
 }
 
 // ---- colliders ----
@@ -272,6 +280,7 @@ void Simulation::BuildShape(ColliderRecord& cr, const glm::vec3& scale) {
 void Simulation::PlaceCollider(ColliderRecord& cr, BodyRecord* attached) {
   Collider& c = *cr.collider;
   cr.attached = attached;
+  if (attached != nullptr) attached->attachedColliders.push_back(&cr);
   cr.trigger = c.IsTrigger();
   cr.info.rigidbodyKey = attached != nullptr ? attached->rigidbody : nullptr;
   cr.info.trigger = cr.trigger;
@@ -319,6 +328,7 @@ void Simulation::UnplaceCollider(ColliderRecord& cr) {
     RemoveObject(*cr.object);
     cr.object.reset();
   }
+  if (cr.attached != nullptr) std::erase(cr.attached->attachedColliders, &cr);
   cr.attached = nullptr;
   cr.placed = false;
 }

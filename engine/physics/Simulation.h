@@ -47,6 +47,7 @@ struct ObjectInfo {
 // of its compound); every other collider owns a collision object of its own.
 struct ColliderRecord {
   Collider* collider = nullptr;
+  uint64_t sequence = 0;  // grows with each registration: the order of the world's list
   // The collider's object and transform, which never change: the sync reads them for every
   // collider at every step without going through the collider.
   GameObject* gameObject = nullptr;
@@ -81,7 +82,8 @@ struct BodyRecord {
   std::unique_ptr<btCompoundShape> compound;  // null while the body has a bare shape or none
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderRecord*> parts;
-  std::vector<ColliderRecord*> children;  // parts with geometry, by compound child index
+  std::vector<ColliderRecord*> attachedColliders;  // every collider whose `attached` is this body
+  std::vector<ColliderRecord*> children;           // parts with geometry, by compound child index
   bool partsDirty = true;
   bool inWorld = false;
   // Some part sits on another object than the body's, so it may move relative to the body.
@@ -203,7 +205,8 @@ class Simulation {
   // colliders on them or below them look their body up again. Never dereferenced.
   std::vector<const Transform*> _bodyChanges;
 
-  std::vector<std::unique_ptr<ColliderRecord>> _colliders;
+  std::vector<std::unique_ptr<ColliderRecord>> _colliders;  // in the order of registration
+  uint64_t _nextSequence = 0;
   std::vector<std::unique_ptr<BodyRecord>> _bodies;
   std::vector<std::unique_ptr<JointRecord>> _joints;
 
