@@ -101,20 +101,49 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // Bullet recomputes every awake kinematic body's velocity from its last two poses at every step.
   // Once a body has stood still for one saved step, both poses are the same and each further save
   // computes the same velocity again from the same values, so only bodies that moved (or entered
-  // the world) within the last two steps are saved.
+  // the world) within the last two steps are saved. A save only notes the two poses: most moving
+  // kinematic bodies (a crowd's bones) touch nothing that reads their velocity, so it is computed
+  // by Bullet's own save from those poses when something first reads it (SettleVelocity).
   void saveKinematicState(btScalar timeStep) override {
+    if (timeStep == 0) return;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       ObjectInfo& info = Info(*body);
       if (info.kinematicSaves == 0 || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
         continue;
-      body->saveKinematicState(timeStep);
+      BodyRecord& br = *info.body;
+      br.movedFrom = body->getInterpolationWorldTransform();
+      br.movedTo = body->getWorldTransform();
+      br.movedStep = timeStep;
+      br.velocityPending = true;
+      body->setInterpolationWorldTransform(br.movedTo);
       --info.kinematicSaves;
     }
   }
 
+  // The solver reads the velocities of the bodies in contact or joined: those are settled first.
+  void solveConstraints(btContactSolverInfo& solverInfo) override {
+    btDispatcher& dispatcher = *getDispatcher();
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+      const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+      SettleObject(manifold.getBody0());
+      SettleObject(manifold.getBody1());
+    }
+    for (int c = 0; c < getNumConstraints(); ++c) {
+      const btTypedConstraint& constraint = *getConstraint(c);
+      SettleObject(&constraint.getRigidBodyA());
+      SettleObject(&constraint.getRigidBodyB());
+    }
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+  }
+
   // Has the kinematic body's velocity computed afresh at the next two steps.
   static void MarkKinematicMoved(btRigidBody& body) { Info(body).kinematicSaves = 2; }
+
+  static void SettleObject(const btCollisionObject* object) {
+    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    if (info != nullptr && info->body != nullptr) Simulation::SettleVelocity(*info->body);
+  }
 
   // Re-boxes the object at the next update, once however often it is queued.
   void Queue(btCollisionObject& object) {
@@ -235,6 +264,7 @@ void Simulation::AddBody(Rigidbody& rb) {
 void Simulation::RemoveBody(Rigidbody& rb) {
   BodyRecord* br = rb._record;
   if (br == nullptr) return;
+  SettleVelocity(*br);
   rb._velocity = ToGlm(br->body->getLinearVelocity());
   rb._angularVelocity = ToGlm(br->body->getAngularVelocity());
   // In the order of the colliders' list, as a walk over it would meet them.
@@ -399,11 +429,27 @@ void Simulation::ConfigureMass(BodyRecord& br) {
   br.info.dynamic = !rb._isKinematic;
 }
 
+void Simulation::SettleVelocity(BodyRecord& br) {
+  if (!br.velocityPending) return;
+  br.velocityPending = false;
+  // Bullet's own save, run on the noted poses, so the velocity is the one it would have computed
+  // at the step; the body's poses are put back.
+  btRigidBody& b = *br.body;
+  const btTransform world = b.getWorldTransform();
+  const btTransform interpolation = b.getInterpolationWorldTransform();
+  b.setInterpolationWorldTransform(br.movedFrom);
+  b.setWorldTransform(br.movedTo);
+  b.saveKinematicState(br.movedStep);
+  b.setWorldTransform(world);
+  b.setInterpolationWorldTransform(interpolation);
+}
+
 void Simulation::RebuildMass(BodyRecord& br, bool kindChanged) {
   const bool wasIn = br.inWorld;
   if (wasIn) RemoveBodyFromWorld(br);
   ConfigureMass(br);
   if (kindChanged) {
+    br.velocityPending = false;
     br.body->setLinearVelocity(btVector3(0, 0, 0));
     br.body->setAngularVelocity(btVector3(0, 0, 0));
     br.body->clearForces();

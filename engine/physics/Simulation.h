@@ -93,6 +93,10 @@ struct BodyRecord {
   // The transform's pose as last seen by the simulation (to notice moves and teleports).
   glm::vec3 seenPosition{0, 0, 0};
   glm::quat seenRotation{1, 0, 0, 0};
+  // A kinematic body's last saved move, whose velocity is computed when first read.
+  btTransform movedFrom, movedTo;
+  float movedStep = 0;
+  bool velocityPending = false;
   // The drags and step the Bullet damping was last computed for.
   float dampedDrag = -1, dampedAngularDrag = -1, dampedStep = -1;
   ObjectInfo info;
@@ -149,6 +153,9 @@ class Simulation {
   void AddJoint(CharacterJoint& j);
   void RemoveJoint(CharacterJoint& j);
 
+  // Computes a kinematic body's velocity from its last saved move, if not done yet; every read of
+  // a body's velocity comes after this.
+  static void SettleVelocity(BodyRecord& br);
   // Applies a kinematic/dynamic switch or a mass change to a body at once.
   void RebuildMass(BodyRecord& br, bool kindChanged);
   // World gravity, applied to every body that uses it.

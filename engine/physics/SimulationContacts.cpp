@@ -25,7 +25,9 @@ bool Qualifies(const ColliderRecord& a, const ColliderRecord& b) {
 }
 
 glm::vec3 VelocityOf(const ColliderRecord& r) {
-  return r.attached != nullptr ? ToGlm(r.attached->body->getLinearVelocity()) : glm::vec3(0);
+  if (r.attached == nullptr) return glm::vec3(0);
+  Simulation::SettleVelocity(*r.attached);
+  return ToGlm(r.attached->body->getLinearVelocity());
 }
 
 void CallHook(Component& target, HookKind kind, Collider& other, const Collision* collision) {
