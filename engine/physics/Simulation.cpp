@@ -336,6 +336,7 @@ void Simulation::PlaceCollider(ColliderRecord& cr, BodyRecord* attached) {
   cr.posedRotation = c.transform().Rotation();
   cr.object->setWorldTransform(ToBt(cr.posedAt, cr.posedRotation));
   const int layer = c.gameObject().Layer();
+  cr.info.filteredLayer = -1;
   _world->addCollisionObject(cr.object.get(), static_cast<int>(LayerBit(layer)),
                              static_cast<int>(layerMasks[static_cast<size_t>(layer)]));
 }
@@ -477,6 +478,7 @@ void Simulation::AddBodyToWorld(BodyRecord& br) {
   }
   const int layer = rb.gameObject().Layer();
   const bool solid = br.info.solid;
+  br.info.filteredLayer = -1;
   _world->addRigidBody(&b, solid ? static_cast<int>(LayerBit(layer)) : 0,
                        solid ? static_cast<int>(layerMasks[static_cast<size_t>(layer)]) : 0);
   // Without a solid part its filter refuses every pair; it gains one only through a rebuild,
@@ -591,8 +593,15 @@ void Simulation::SyncStandalone(ColliderRecord& cr) {
 }
 
 void Simulation::SyncFilter(btCollisionObject& object, int layer, bool solid) {
+  // Unchanged since the filter was last checked: the proxy, which no step reads otherwise for an
+  // object that stands still, is not looked at.
+  ObjectInfo& info = *static_cast<ObjectInfo*>(object.getUserPointer());
+  if (info.filteredLayer == layer && info.filteredSolid == solid && info.filteredMasks == layerMasksVersion) return;
   btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (proxy == nullptr) return;
+  info.filteredLayer = layer;
+  info.filteredSolid = solid;
+  info.filteredMasks = layerMasksVersion;
   const int group = solid ? static_cast<int>(LayerBit(layer)) : 0;
   const int mask = solid ? static_cast<int>(layerMasks[static_cast<size_t>(layer)]) : 0;
   if (proxy->m_collisionFilterGroup == group && proxy->m_collisionFilterMask == mask) return;
@@ -609,6 +618,13 @@ bool Simulation::PlacementHolds(ColliderRecord& cr, glm::vec3& scale) const {
   // lossy scale on the way, in the order Transform::LossyScale does.
   const Transform& t = *cr.transform;
   glm::vec3 s = t.LocalScale();
+  // No transform changed parent and no body came or went since the parents were found the
+  // remembered ones: they still are.
+  if (cr.placed && _bodyChanges.empty() && cr.parentsCheckedAt == Transform::HierarchyVersion()) {
+    for (const Transform* parent = t.Parent(); parent != nullptr; parent = parent->Parent()) s *= parent->LocalScale();
+    scale = glm::abs(s);
+    return true;
+  }
   bool holds = cr.placed && !BodyChangedOn(&t);
   size_t depth = 0;
   for (const Transform* parent = t.Parent(); parent != nullptr; parent = parent->Parent(), ++depth) {
@@ -616,7 +632,9 @@ bool Simulation::PlacementHolds(ColliderRecord& cr, glm::vec3& scale) const {
     s *= parent->LocalScale();
   }
   scale = glm::abs(s);
-  return holds && depth == cr.parents.size();
+  holds = holds && depth == cr.parents.size();
+  if (holds) cr.parentsCheckedAt = Transform::HierarchyVersion();
+  return holds;
 }
 
 bool Simulation::BodyChangedOn(const Transform* t) const {
@@ -626,6 +644,7 @@ bool Simulation::BodyChangedOn(const Transform* t) const {
 
 void Simulation::RememberPlacement(ColliderRecord& cr) {
   cr.parents.clear();
+  cr.parentsCheckedAt = Transform::HierarchyVersion();
   for (const Transform* parent = cr.transform->Parent(); parent != nullptr; parent = parent->Parent())
     cr.parents.push_back(parent);
 }

@@ -41,6 +41,11 @@ struct ObjectInfo {
   bool solid = true;        // false for a rigidbody with no solid collider (a stand-in shape)
   bool aabbQueued = false;  // waits in the world's list of objects to re-box
   int kinematicSaves = 0;   // steps at which a kinematic body's velocity is still to be computed
+  // What the proxy's filter was last made from (the layer, solidity and the layer matrix's
+  // version); -1 until checked after the object entered the world.
+  int filteredLayer = -1;
+  bool filteredSolid = false;
+  uint64_t filteredMasks = 0;
 };
 
 // A collider's Bullet side. Non-trigger colliders of a rigidbody are its body's shape (or children
@@ -66,6 +71,7 @@ struct ColliderRecord {
   // While they stay and no body registers or leaves on them or on the collider's own object,
   // the attached body is unchanged.
   std::vector<const Transform*> parents;
+  uint64_t parentsCheckedAt = 0;  // the hierarchy's version when `parents` was last found current
   // The pose last given to `object`.
   glm::vec3 posedAt{0, 0, 0};
   glm::quat posedRotation{1, 0, 0, 0};
@@ -168,6 +174,7 @@ class Simulation {
 
   glm::vec3 gravity{0, -9.81f, 0};
   std::array<uint32_t, 32> layerMasks{};
+  uint64_t layerMasksVersion = 1;  // grows with every change of layerMasks
   int suppressSync = 0;
 
   btDiscreteDynamicsWorld& World();
