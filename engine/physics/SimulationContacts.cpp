@@ -146,8 +146,9 @@ void Simulation::CollectContacts() {
     tp.bodyA = ca.attached != nullptr ? Ref<Rigidbody>(ca.attached->rigidbody) : Ref<Rigidbody>();
     tp.bodyB = cb.attached != nullptr ? Ref<Rigidbody>(cb.attached->rigidbody) : Ref<Rigidbody>();
     tp.trigger = ca.trigger || cb.trigger;
-    tp.velocityA = VelocityOf(ca);
-    tp.velocityB = VelocityOf(cb);
+    // Only collision hooks carry the bodies' velocities.
+    tp.velocityA = tp.trigger ? glm::vec3(0) : VelocityOf(ca);
+    tp.velocityB = tp.trigger ? glm::vec3(0) : VelocityOf(cb);
     tp.points.clear();
     tp.impulseOnA = glm::vec3(0);
     for (; i < _samples.size() && _samples[i].idA == tp.idA && _samples[i].idB == tp.idB; ++i) {
