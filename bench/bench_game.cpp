@@ -4,7 +4,8 @@
 // one, driven by its game flow from the lobby into a ride. One frame of the update walk (every
 // registered game object — turrets and the five movement jobs included — and the spawner's step)
 // per object, with the jobs on the whole worker pool and on one worker, and the whole World::Step
-// of the same load (physics, rendering and the rest of the frame) against it.
+// of the same load (physics, rendering and the rest of the frame) against it, and one physics
+// step of that load alone.
 // Main thread (the jobs run on oneTBB workers).
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -28,6 +29,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/EnemyManager.h"
@@ -146,6 +148,9 @@ class LoadedLevel {
   // The whole frame: input, fixed steps with physics, the walk, rendering, destroys.
   void FullStep() { _world->Step(); }
 
+  // One physics step alone (sync, simulation, contacts and their hooks) over what a frame moved.
+  static void PhysicsStep() { engine::World::Current().System<engine::PhysicsWorld>().OnFixedStep(); }
+
   // The five movement batches alone.
   void JobsOnly() { _level.jobSystem->TickUpdate(); }
 
@@ -185,7 +190,7 @@ class LoadedLevel {
   engine::Ref<game::GameManager> _manager;
 };
 
-enum class Measured { UpdateWalk, JobsOnly, FullStep };
+enum class Measured { UpdateWalk, JobsOnly, FullStep, PhysicsStep };
 
 void Run(benchmark::State& state, Measured measured = Measured::UpdateWalk) {
   LoadedLevel level;
@@ -199,6 +204,14 @@ void Run(benchmark::State& state, Measured measured = Measured::UpdateWalk) {
         break;
       case Measured::FullStep:
         level.FullStep();
+        break;
+      case Measured::PhysicsStep:
+        // A frame moves the crowd, the shots and the coins (its own fixed steps included); the
+        // step measured then finds them where that frame left them.
+        state.PauseTiming();
+        level.FullStep();
+        state.ResumeTiming();
+        level.PhysicsStep();
         break;
     }
   }
@@ -233,6 +246,9 @@ void BM_WorldStepPeakOneCore(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldStepPeakOneCore)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+void BM_PhysicsStepPeak(benchmark::State& state) { Run(state, Measured::PhysicsStep); }
+BENCHMARK(BM_PhysicsStepPeak)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,6 +276,11 @@ int main(int argc, char** argv) {
                t.at("BM_LevelFrameParallel") * 1e-3);
     fmt::print("ratio: the full World::Step takes {:.1f}x the time of the game logic alone\n",
                t.at("BM_WorldStepPeak") / t.at("BM_LevelFrameParallel"));
+  }
+  if (t.contains("BM_WorldStepPeak") && t.contains("BM_PhysicsStepPeak")) {
+    fmt::print("physics step at peak load: {:.3f} ms\n", t.at("BM_PhysicsStepPeak") * 1e-3);
+    fmt::print("ratio: one physics step takes {:.2f}x the time of the full World::Step\n",
+               t.at("BM_PhysicsStepPeak") / t.at("BM_WorldStepPeak"));
   }
   benchmark::Shutdown();
   return 0;

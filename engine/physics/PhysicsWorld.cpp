@@ -36,6 +36,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     masks[a] |= LayerBit(layerB);
     masks[b] |= LayerBit(layerA);
   }
+  ++_sim->layerMasksVersion;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {

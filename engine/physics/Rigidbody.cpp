@@ -79,7 +79,9 @@ void Rigidbody::SetFreezeRotation(bool value) {
 }
 
 glm::vec3 Rigidbody::Velocity() const {
-  return _record != nullptr ? ToGlm(_record->body->getLinearVelocity()) : _velocity;
+  if (_record == nullptr) return _velocity;
+  physics_detail::Simulation::SettleVelocity(*_record);
+  return ToGlm(_record->body->getLinearVelocity());
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& value) {
@@ -90,7 +92,9 @@ void Rigidbody::SetVelocity(const glm::vec3& value) {
 }
 
 glm::vec3 Rigidbody::AngularVelocity() const {
-  return _record != nullptr ? ToGlm(_record->body->getAngularVelocity()) : _angularVelocity;
+  if (_record == nullptr) return _angularVelocity;
+  physics_detail::Simulation::SettleVelocity(*_record);
+  return ToGlm(_record->body->getAngularVelocity());
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& value) {

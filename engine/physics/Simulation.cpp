@@ -54,9 +54,12 @@ bool SameScale(const glm::vec3& a, const glm::vec3& b) {
          d.z <= 1e-6f * std::max(1.0f, std::abs(a.z));
 }
 
-template <class T, class Owner>
-void EraseRecord(std::vector<std::unique_ptr<T>>& records, const Owner* owner, Owner* T::*field) {
-  std::erase_if(records, [&](const std::unique_ptr<T>& r) { return (*r).*field == owner; });
+// Compares the owning pointers only: the records themselves are not read on the way.
+template <class T>
+void EraseRecord(std::vector<std::unique_ptr<T>>& records, const T* record) {
+  auto it =
+      std::find_if(records.begin(), records.end(), [&](const std::unique_ptr<T>& r) { return r.get() == record; });
+  if (it != records.end()) records.erase(it);
 }
 
 }  // namespace
@@ -98,20 +101,49 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // Bullet recomputes every awake kinematic body's velocity from its last two poses at every step.
   // Once a body has stood still for one saved step, both poses are the same and each further save
   // computes the same velocity again from the same values, so only bodies that moved (or entered
-  // the world) within the last two steps are saved.
+  // the world) within the last two steps are saved. A save only notes the two poses: most moving
+  // kinematic bodies (a crowd's bones) touch nothing that reads their velocity, so it is computed
+  // by Bullet's own save from those poses when something first reads it (SettleVelocity).
   void saveKinematicState(btScalar timeStep) override {
+    if (timeStep == 0) return;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       ObjectInfo& info = Info(*body);
       if (info.kinematicSaves == 0 || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
         continue;
-      body->saveKinematicState(timeStep);
+      BodyRecord& br = *info.body;
+      br.movedFrom = body->getInterpolationWorldTransform();
+      br.movedTo = body->getWorldTransform();
+      br.movedStep = timeStep;
+      br.velocityPending = true;
+      body->setInterpolationWorldTransform(br.movedTo);
       --info.kinematicSaves;
     }
   }
 
+  // The solver reads the velocities of the bodies in contact or joined: those are settled first.
+  void solveConstraints(btContactSolverInfo& solverInfo) override {
+    btDispatcher& dispatcher = *getDispatcher();
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+      const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+      SettleObject(manifold.getBody0());
+      SettleObject(manifold.getBody1());
+    }
+    for (int c = 0; c < getNumConstraints(); ++c) {
+      const btTypedConstraint& constraint = *getConstraint(c);
+      SettleObject(&constraint.getRigidBodyA());
+      SettleObject(&constraint.getRigidBodyB());
+    }
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+  }
+
   // Has the kinematic body's velocity computed afresh at the next two steps.
   static void MarkKinematicMoved(btRigidBody& body) { Info(body).kinematicSaves = 2; }
+
+  static void SettleObject(const btCollisionObject* object) {
+    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    if (info != nullptr && info->body != nullptr) Simulation::SettleVelocity(*info->body);
+  }
 
   // Re-boxes the object at the next update, once however often it is queued.
   void Queue(btCollisionObject& object) {
@@ -191,6 +223,9 @@ void Simulation::AddCollider(Collider& c) {
   if (c._record != nullptr) return;
   auto record = std::make_unique<ColliderRecord>();
   record->collider = &c;
+  record->sequence = _nextSequence++;
+  record->gameObject = &c.gameObject();
+  record->transform = &c.transform();
   record->info.collider = record.get();
   c._record = record.get();
   _colliders.push_back(std::move(record));
@@ -202,7 +237,7 @@ void Simulation::RemoveCollider(Collider& c) {
   UnplaceCollider(*cr);
   DropPairsOf(c.GetInstanceID());
   c._record = nullptr;
-  EraseRecord(_colliders, &c, &ColliderRecord::collider);
+  EraseRecord(_colliders, cr);
 }
 
 void Simulation::AddBody(Rigidbody& rb) {
@@ -217,6 +252,8 @@ void Simulation::AddBody(Rigidbody& rb) {
   record->body->setUserPointer(&record->info);
   rb._record = record.get();
   record->owner = &rb.transform();
+  record->gameObject = &rb.gameObject();
+  record->transform = &rb.transform();
   _bodyChanges.push_back(record->owner);
   record->body->setLinearVelocity(ToBt(rb._velocity));
   record->body->setAngularVelocity(ToBt(rb._angularVelocity));
@@ -227,10 +264,14 @@ void Simulation::AddBody(Rigidbody& rb) {
 void Simulation::RemoveBody(Rigidbody& rb) {
   BodyRecord* br = rb._record;
   if (br == nullptr) return;
+  SettleVelocity(*br);
   rb._velocity = ToGlm(br->body->getLinearVelocity());
   rb._angularVelocity = ToGlm(br->body->getAngularVelocity());
-  for (auto& cr : _colliders)
-    if (cr->attached == br || cr->part == br) UnplaceCollider(*cr);
+  // In the order of the colliders' list, as a walk over it would meet them.
+  std::vector<ColliderRecord*> attached = br->attachedColliders;
+  std::sort(attached.begin(), attached.end(),
+            [](const ColliderRecord* x, const ColliderRecord* y) { return x->sequence < y->sequence; });
+  for (ColliderRecord* cr : attached) UnplaceCollider(*cr);
   if (br->inWorld) RemoveBodyFromWorld(*br);
   for (auto& jr : _joints) {
     if (jr->a == br) jr->a = nullptr;
@@ -238,7 +279,7 @@ void Simulation::RemoveBody(Rigidbody& rb) {
   }
   rb._record = nullptr;
   _bodyChanges.push_back(br->owner);
-  EraseRecord(_bodies, &rb, &BodyRecord::rigidbody);
+  EraseRecord(_bodies, br);
 }
 
 void Simulation::AddJoint(CharacterJoint& j) {
@@ -250,16 +291,18 @@ void Simulation::AddJoint(CharacterJoint& j) {
 }
 
 void Simulation::RemoveJoint(CharacterJoint& j) {
-  if (j._record == nullptr) return;
-  DropConstraint(*j._record);
+  JointRecord* jr = j._record;
+  if (jr == nullptr) return;
+  DropConstraint(*jr);
   j._record = nullptr;
-  EraseRecord(_joints, &j, &JointRecord::joint);
+  EraseRecord(_joints, jr);
 }
 
 // ---- colliders ----
 
 void Simulation::BuildShape(ColliderRecord& cr, const glm::vec3& scale) {
   cr.shape = MakeShape(*cr.collider, scale);
+  cr.center = cr.collider->Shape().center;
   cr.shapeVersion = cr.collider->ShapeVersion();
   cr.builtScale = scale;
 }
@@ -267,6 +310,7 @@ void Simulation::BuildShape(ColliderRecord& cr, const glm::vec3& scale) {
 void Simulation::PlaceCollider(ColliderRecord& cr, BodyRecord* attached) {
   Collider& c = *cr.collider;
   cr.attached = attached;
+  if (attached != nullptr) attached->attachedColliders.push_back(&cr);
   cr.trigger = c.IsTrigger();
   cr.info.rigidbodyKey = attached != nullptr ? attached->rigidbody : nullptr;
   cr.info.trigger = cr.trigger;
@@ -292,6 +336,7 @@ void Simulation::PlaceCollider(ColliderRecord& cr, BodyRecord* attached) {
   cr.posedRotation = c.transform().Rotation();
   cr.object->setWorldTransform(ToBt(cr.posedAt, cr.posedRotation));
   const int layer = c.gameObject().Layer();
+  cr.info.filteredLayer = -1;
   _world->addCollisionObject(cr.object.get(), static_cast<int>(LayerBit(layer)),
                              static_cast<int>(layerMasks[static_cast<size_t>(layer)]));
 }
@@ -314,6 +359,7 @@ void Simulation::UnplaceCollider(ColliderRecord& cr) {
     RemoveObject(*cr.object);
     cr.object.reset();
   }
+  if (cr.attached != nullptr) std::erase(cr.attached->attachedColliders, &cr);
   cr.attached = nullptr;
   cr.placed = false;
 }
@@ -324,12 +370,12 @@ bool Simulation::IsBareShape(const BodyRecord& br) {
   // Its one part sits on the body's own object at the body's origin, so the shape's pose is the
   // body's: the shape can be the body's own. A hull stays in a compound, whose tight child box is
   // tested before the hull's points are searched, where a bare hull is searched for every pair
-  // the broadphase's looser boxes make.
+  // the broadphase's looser boxes make (a mesh collider built as a box is no hull).
   if (br.children.size() != 1) return false;
-  const Collider& part = *br.children.front()->collider;
-  const ColliderShape shape = part.Shape();
-  return &part.transform() == &br.rigidbody->transform() && shape.center == glm::vec3(0) &&
-         shape.kind != ColliderShape::Kind::ConvexHull;
+  const ColliderRecord& record = *br.children.front();
+  const Collider& part = *record.collider;
+  return &part.transform() == &br.rigidbody->transform() && part.Shape().center == glm::vec3(0) &&
+         record.shape->getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE;
 }
 
 void Simulation::RebuildCompound(BodyRecord& br) {
@@ -384,11 +430,27 @@ void Simulation::ConfigureMass(BodyRecord& br) {
   br.info.dynamic = !rb._isKinematic;
 }
 
+void Simulation::SettleVelocity(BodyRecord& br) {
+  if (!br.velocityPending) return;
+  br.velocityPending = false;
+  // Bullet's own save, run on the noted poses, so the velocity is the one it would have computed
+  // at the step; the body's poses are put back.
+  btRigidBody& b = *br.body;
+  const btTransform world = b.getWorldTransform();
+  const btTransform interpolation = b.getInterpolationWorldTransform();
+  b.setInterpolationWorldTransform(br.movedFrom);
+  b.setWorldTransform(br.movedTo);
+  b.saveKinematicState(br.movedStep);
+  b.setWorldTransform(world);
+  b.setInterpolationWorldTransform(interpolation);
+}
+
 void Simulation::RebuildMass(BodyRecord& br, bool kindChanged) {
   const bool wasIn = br.inWorld;
   if (wasIn) RemoveBodyFromWorld(br);
   ConfigureMass(br);
   if (kindChanged) {
+    br.velocityPending = false;
     br.body->setLinearVelocity(btVector3(0, 0, 0));
     br.body->setAngularVelocity(btVector3(0, 0, 0));
     br.body->clearForces();
@@ -416,6 +478,7 @@ void Simulation::AddBodyToWorld(BodyRecord& br) {
   }
   const int layer = rb.gameObject().Layer();
   const bool solid = br.info.solid;
+  br.info.filteredLayer = -1;
   _world->addRigidBody(&b, solid ? static_cast<int>(LayerBit(layer)) : 0,
                        solid ? static_cast<int>(layerMasks[static_cast<size_t>(layer)]) : 0);
   // Without a solid part its filter refuses every pair; it gains one only through a rebuild,
@@ -434,7 +497,7 @@ void Simulation::RemoveBodyFromWorld(BodyRecord& br) {
 void Simulation::SyncBody(BodyRecord& br, float dt) {
   Rigidbody& rb = *br.rigidbody;
   btRigidBody& b = *br.body;
-  Transform& t = rb.transform();
+  Transform& t = *br.transform;
   if (rb._hasMovePosition) t.SetPosition(rb._movePosition);
   if (rb._hasMoveRotation) t.SetRotation(rb._moveRotation);
   const bool moveAsked = rb._hasMovePosition || rb._hasMoveRotation;
@@ -465,7 +528,7 @@ void Simulation::SyncBody(BodyRecord& br, float dt) {
   // Parts on the body's own object keep their place in it; parts on child objects may move.
   if (br.foreignParts) SyncParts(br, p, q);
 
-  SyncFilter(b, rb.gameObject().Layer(), br.info.solid);
+  SyncFilter(b, br.gameObject->Layer(), br.info.solid);
   if (rb._drag != br.dampedDrag || rb._angularDrag != br.dampedAngularDrag || dt != br.dampedStep) {
     b.setDamping(DragToDamping(rb._drag, dt), DragToDamping(rb._angularDrag, dt));
     br.dampedDrag = rb._drag;
@@ -508,9 +571,9 @@ void Simulation::SyncParts(BodyRecord& br, const glm::vec3& p, const glm::quat& 
 }
 
 void Simulation::SyncStandalone(ColliderRecord& cr) {
-  const Collider& c = *cr.collider;
-  const glm::vec3 p = ShapeWorldPosition(c);
-  const glm::quat q = c.transform().Rotation();
+  // As ShapeWorldPosition, from what the record holds.
+  const glm::vec3 p = cr.transform->TransformPoint(cr.center);
+  const glm::quat q = cr.transform->Rotation();
   const bool moved = p != cr.posedAt || q != cr.posedRotation;
   if (moved) {
     cr.posedAt = p;
@@ -526,12 +589,19 @@ void Simulation::SyncStandalone(ColliderRecord& cr) {
     cr.object->forceActivationState(awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   }
   cr.arrived = false;
-  SyncFilter(*cr.object, c.gameObject().Layer(), true);
+  SyncFilter(*cr.object, cr.gameObject->Layer(), true);
 }
 
 void Simulation::SyncFilter(btCollisionObject& object, int layer, bool solid) {
+  // Unchanged since the filter was last checked: the proxy, which no step reads otherwise for an
+  // object that stands still, is not looked at.
+  ObjectInfo& info = *static_cast<ObjectInfo*>(object.getUserPointer());
+  if (info.filteredLayer == layer && info.filteredSolid == solid && info.filteredMasks == layerMasksVersion) return;
   btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (proxy == nullptr) return;
+  info.filteredLayer = layer;
+  info.filteredSolid = solid;
+  info.filteredMasks = layerMasksVersion;
   const int group = solid ? static_cast<int>(LayerBit(layer)) : 0;
   const int mask = solid ? static_cast<int>(layerMasks[static_cast<size_t>(layer)]) : 0;
   if (proxy->m_collisionFilterGroup == group && proxy->m_collisionFilterMask == mask) return;
@@ -546,8 +616,15 @@ void Simulation::SyncFilter(btCollisionObject& object, int layer, bool solid) {
 bool Simulation::PlacementHolds(ColliderRecord& cr, glm::vec3& scale) const {
   // One walk up the parents: it checks them against the remembered ones and multiplies the
   // lossy scale on the way, in the order Transform::LossyScale does.
-  const Transform& t = cr.collider->transform();
+  const Transform& t = *cr.transform;
   glm::vec3 s = t.LocalScale();
+  // No transform changed parent and no body came or went since the parents were found the
+  // remembered ones: they still are.
+  if (cr.placed && _bodyChanges.empty() && cr.parentsCheckedAt == Transform::HierarchyVersion()) {
+    for (const Transform* parent = t.Parent(); parent != nullptr; parent = parent->Parent()) s *= parent->LocalScale();
+    scale = glm::abs(s);
+    return true;
+  }
   bool holds = cr.placed && !BodyChangedOn(&t);
   size_t depth = 0;
   for (const Transform* parent = t.Parent(); parent != nullptr; parent = parent->Parent(), ++depth) {
@@ -555,7 +632,9 @@ bool Simulation::PlacementHolds(ColliderRecord& cr, glm::vec3& scale) const {
     s *= parent->LocalScale();
   }
   scale = glm::abs(s);
-  return holds && depth == cr.parents.size();
+  holds = holds && depth == cr.parents.size();
+  if (holds) cr.parentsCheckedAt = Transform::HierarchyVersion();
+  return holds;
 }
 
 bool Simulation::BodyChangedOn(const Transform* t) const {
@@ -565,7 +644,8 @@ bool Simulation::BodyChangedOn(const Transform* t) const {
 
 void Simulation::RememberPlacement(ColliderRecord& cr) {
   cr.parents.clear();
-  for (const Transform* parent = cr.collider->transform().Parent(); parent != nullptr; parent = parent->Parent())
+  cr.parentsCheckedAt = Transform::HierarchyVersion();
+  for (const Transform* parent = cr.transform->Parent(); parent != nullptr; parent = parent->Parent())
     cr.parents.push_back(parent);
 }
 
@@ -622,7 +702,7 @@ void Simulation::WriteBack() {
       continue;
     }
     br->wasAwake = true;
-    Transform& t = br->rigidbody->transform();
+    Transform& t = *br->transform;
     const btTransform& pose = br->body->getWorldTransform();
     t.SetPosition(ToGlm(pose.getOrigin()));
     t.SetRotation(glm::normalize(ToGlm(pose.getRotation())));

@@ -7,7 +7,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -42,12 +41,23 @@ struct ObjectInfo {
   bool solid = true;        // false for a rigidbody with no solid collider (a stand-in shape)
   bool aabbQueued = false;  // waits in the world's list of objects to re-box
   int kinematicSaves = 0;   // steps at which a kinematic body's velocity is still to be computed
+  // What the proxy's filter was last made from (the layer, solidity and the layer matrix's
+  // version); -1 until checked after the object entered the world.
+  int filteredLayer = -1;
+  bool filteredSolid = false;
+  uint64_t filteredMasks = 0;
 };
 
 // A collider's Bullet side. Non-trigger colliders of a rigidbody are its body's shape (or children
 // of its compound); every other collider owns a collision object of its own.
 struct ColliderRecord {
   Collider* collider = nullptr;
+  uint64_t sequence = 0;  // grows with each registration: the order of the world's list
+  // The collider's object and transform, which never change: the sync reads them for every
+  // collider at every step without going through the collider.
+  GameObject* gameObject = nullptr;
+  Transform* transform = nullptr;
+  glm::vec3 center{0, 0, 0};  // the shape's centre when `shape` was built
   std::unique_ptr<btCollisionShape> shape;
   uint64_t shapeVersion = 0;
   glm::vec3 builtScale{-1, -1, -1};
@@ -61,6 +71,7 @@ struct ColliderRecord {
   // While they stay and no body registers or leaves on them or on the collider's own object,
   // the attached body is unchanged.
   std::vector<const Transform*> parents;
+  uint64_t parentsCheckedAt = 0;  // the hierarchy's version when `parents` was last found current
   // The pose last given to `object`.
   glm::vec3 posedAt{0, 0, 0};
   glm::quat posedRotation{1, 0, 0, 0};
@@ -71,11 +82,14 @@ struct ColliderRecord {
 // primitive at the body's origin, or else a compound of its solid colliders.
 struct BodyRecord {
   Rigidbody* rigidbody = nullptr;
-  const Transform* owner = nullptr;           // the rigidbody's transform, only ever compared
+  const Transform* owner = nullptr;  // the rigidbody's transform, only ever compared
+  GameObject* gameObject = nullptr;  // the rigidbody's object and transform, which never change
+  Transform* transform = nullptr;
   std::unique_ptr<btCompoundShape> compound;  // null while the body has a bare shape or none
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderRecord*> parts;
-  std::vector<ColliderRecord*> children;  // parts with geometry, by compound child index
+  std::vector<ColliderRecord*> attachedColliders;  // every collider whose `attached` is this body
+  std::vector<ColliderRecord*> children;           // parts with geometry, by compound child index
   bool partsDirty = true;
   bool inWorld = false;
   // Some part sits on another object than the body's, so it may move relative to the body.
@@ -85,6 +99,10 @@ struct BodyRecord {
   // The transform's pose as last seen by the simulation (to notice moves and teleports).
   glm::vec3 seenPosition{0, 0, 0};
   glm::quat seenRotation{1, 0, 0, 0};
+  // A kinematic body's last saved move, whose velocity is computed when first read.
+  btTransform movedFrom, movedTo;
+  float movedStep = 0;
+  bool velocityPending = false;
   // The drags and step the Bullet damping was last computed for.
   float dampedDrag = -1, dampedAngularDrag = -1, dampedStep = -1;
   ObjectInfo info;
@@ -111,6 +129,16 @@ struct TouchingPair {
 
 enum class HookKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
 
+// One touching contact point of a step, between the colliders with ids idA < idB.
+struct ContactSample {
+  int idA = 0, idB = 0;
+  int sequence = 0;  // the order Bullet listed it in
+  ColliderRecord* a = nullptr;
+  ColliderRecord* b = nullptr;
+  ContactPoint point;  // normal from b towards a
+  float impulse = 0;
+};
+
 // A contact hook collected after a step, delivered once all are collected.
 struct PendingHook {
   HookKind kind;
@@ -131,6 +159,9 @@ class Simulation {
   void AddJoint(CharacterJoint& j);
   void RemoveJoint(CharacterJoint& j);
 
+  // Computes a kinematic body's velocity from its last saved move, if not done yet; every read of
+  // a body's velocity comes after this.
+  static void SettleVelocity(BodyRecord& br);
   // Applies a kinematic/dynamic switch or a mass change to a body at once.
   void RebuildMass(BodyRecord& br, bool kindChanged);
   // World gravity, applied to every body that uses it.
@@ -143,6 +174,7 @@ class Simulation {
 
   glm::vec3 gravity{0, -9.81f, 0};
   std::array<uint32_t, 32> layerMasks{};
+  uint64_t layerMasksVersion = 1;  // grows with every change of layerMasks
   int suppressSync = 0;
 
   btDiscreteDynamicsWorld& World();
@@ -187,11 +219,15 @@ class Simulation {
   // colliders on them or below them look their body up again. Never dereferenced.
   std::vector<const Transform*> _bodyChanges;
 
-  std::vector<std::unique_ptr<ColliderRecord>> _colliders;
+  std::vector<std::unique_ptr<ColliderRecord>> _colliders;  // in the order of registration
+  uint64_t _nextSequence = 0;
   std::vector<std::unique_ptr<BodyRecord>> _bodies;
   std::vector<std::unique_ptr<JointRecord>> _joints;
 
-  std::map<std::pair<int, int>, TouchingPair> _touching;
+  // The pairs touching after the last step, by (idA, idB); the next list is built in the spare.
+  std::vector<TouchingPair> _touching;
+  std::vector<TouchingPair> _touchingNext;
+  std::vector<ContactSample> _samples;
   std::vector<PendingHook> _pending;
 };
 

@@ -25,7 +25,9 @@ bool Qualifies(const ColliderRecord& a, const ColliderRecord& b) {
 }
 
 glm::vec3 VelocityOf(const ColliderRecord& r) {
-  return r.attached != nullptr ? ToGlm(r.attached->body->getLinearVelocity()) : glm::vec3(0);
+  if (r.attached == nullptr) return glm::vec3(0);
+  Simulation::SettleVelocity(*r.attached);
+  return ToGlm(r.attached->body->getLinearVelocity());
 }
 
 void CallHook(Component& target, HookKind kind, Collider& other, const Collision* collision) {
@@ -93,7 +95,10 @@ void DeliverSide(HookKind kind, const TouchingPair& pair, bool sideA) {
 }  // namespace
 
 void Simulation::CollectContacts() {
-  std::map<std::pair<int, int>, TouchingPair> now;
+  // The touching points of this step, keyed by their pair and then by the order Bullet lists
+  // them; sorted, each pair's points lie together in that order. The buffers keep their room
+  // from step to step.
+  _samples.clear();
   const int manifolds = _dispatcher->getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(m);
@@ -109,52 +114,83 @@ void Simulation::CollectContacts() {
         std::swap(ca, cb);
         normal = -normal;
       }
-      const std::pair<int, int> key{ca->collider->GetInstanceID(), cb->collider->GetInstanceID()};
-      auto [it, fresh] = now.try_emplace(key);
-      TouchingPair& tp = it->second;
-      if (fresh) {
-        tp.idA = key.first;
-        tp.idB = key.second;
-        tp.a = Ref<Collider>(ca->collider);
-        tp.b = Ref<Collider>(cb->collider);
-        if (ca->attached != nullptr) tp.bodyA = Ref<Rigidbody>(ca->attached->rigidbody);
-        if (cb->attached != nullptr) tp.bodyB = Ref<Rigidbody>(cb->attached->rigidbody);
-        tp.trigger = ca->trigger || cb->trigger;
-        tp.velocityA = VelocityOf(*ca);
-        tp.velocityB = VelocityOf(*cb);
-      }
-      tp.points.push_back(
-          {ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), normal, pt.getDistance()});
-      tp.impulseOnA += normal * pt.getAppliedImpulse();
+      _samples.push_back(
+          {ca->collider->GetInstanceID(),
+           cb->collider->GetInstanceID(),
+           static_cast<int>(_samples.size()),
+           ca,
+           cb,
+           {ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), normal, pt.getDistance()},
+           pt.getAppliedImpulse()});
     }
   }
+  std::sort(_samples.begin(), _samples.end(), [](const ContactSample& x, const ContactSample& y) {
+    if (x.idA != y.idA) return x.idA < y.idA;
+    if (x.idB != y.idB) return x.idB < y.idB;
+    return x.sequence < y.sequence;
+  });
+
+  // This step's pairs, in key order, built over the records of the step before last so that
+  // their point lists keep their room.
+  size_t used = 0;
+  for (size_t i = 0; i < _samples.size();) {
+    const ContactSample& first = _samples[i];
+    if (used == _touchingNext.size()) _touchingNext.emplace_back();
+    TouchingPair& tp = _touchingNext[used++];
+    ColliderRecord& ca = *first.a;
+    ColliderRecord& cb = *first.b;
+    tp.idA = first.idA;
+    tp.idB = first.idB;
+    tp.a = Ref<Collider>(ca.collider);
+    tp.b = Ref<Collider>(cb.collider);
+    tp.bodyA = ca.attached != nullptr ? Ref<Rigidbody>(ca.attached->rigidbody) : Ref<Rigidbody>();
+    tp.bodyB = cb.attached != nullptr ? Ref<Rigidbody>(cb.attached->rigidbody) : Ref<Rigidbody>();
+    tp.trigger = ca.trigger || cb.trigger;
+    // Only collision hooks carry the bodies' velocities.
+    tp.velocityA = tp.trigger ? glm::vec3(0) : VelocityOf(ca);
+    tp.velocityB = tp.trigger ? glm::vec3(0) : VelocityOf(cb);
+    tp.points.clear();
+    tp.impulseOnA = glm::vec3(0);
+    for (; i < _samples.size() && _samples[i].idA == tp.idA && _samples[i].idB == tp.idB; ++i) {
+      // Trigger hooks carry no points.
+      if (!tp.trigger) tp.points.push_back(_samples[i].point);
+      tp.impulseOnA += _samples[i].point.normal * _samples[i].impulse;
+    }
+  }
+  _touchingNext.erase(_touchingNext.begin() + static_cast<std::ptrdiff_t>(used), _touchingNext.end());
 
   const auto enter = [](bool trigger) { return trigger ? HookKind::TriggerEnter : HookKind::CollisionEnter; };
   const auto exit = [](bool trigger) { return trigger ? HookKind::TriggerExit : HookKind::CollisionExit; };
-  for (const auto& [key, tp] : now) {
-    auto previous = _touching.find(key);
-    if (previous == _touching.end()) {
+  const auto before = [](const TouchingPair& x, const TouchingPair& y) {
+    return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
+  };
+  const auto same = [](const TouchingPair& x, const TouchingPair& y) { return x.idA == y.idA && x.idB == y.idB; };
+  // Both lists are in key order: one walk finds each pair's previous state.
+  auto previous = _touching.begin();
+  for (const TouchingPair& tp : _touchingNext) {
+    while (previous != _touching.end() && before(*previous, tp)) ++previous;
+    if (previous == _touching.end() || !same(*previous, tp)) {
       _pending.push_back({enter(tp.trigger), tp});
-    } else if (previous->second.trigger != tp.trigger) {
-      _pending.push_back({exit(previous->second.trigger), previous->second});
+    } else if (previous->trigger != tp.trigger) {
+      _pending.push_back({exit(previous->trigger), *previous});
       _pending.push_back({enter(tp.trigger), tp});
     } else if (tp.trigger) {
       _pending.push_back({HookKind::TriggerStay, tp});
     }
   }
-  for (auto& [key, old] : _touching) {
-    if (now.contains(key)) continue;
+  auto current = _touchingNext.begin();
+  for (const TouchingPair& old : _touching) {
+    while (current != _touchingNext.end() && before(*current, old)) ++current;
+    if (current != _touchingNext.end() && same(*current, old)) continue;
     // Pairs of a collider that left the world were dropped already; these stopped touching.
-    TouchingPair ended = old;
-    ended.points.clear();
-    _pending.push_back({exit(old.trigger), std::move(ended)});
+    _pending.push_back({exit(old.trigger), old});
+    _pending.back().pair.points.clear();
   }
-  _touching = std::move(now);
+  _touching.swap(_touchingNext);
 }
 
 void Simulation::DropPairsOf(int colliderId) {
-  std::erase_if(_touching,
-                [&](const auto& entry) { return entry.first.first == colliderId || entry.first.second == colliderId; });
+  std::erase_if(_touching, [&](const TouchingPair& tp) { return tp.idA == colliderId || tp.idB == colliderId; });
   std::erase_if(_pending, [&](const PendingHook& h) { return h.pair.idA == colliderId || h.pair.idB == colliderId; });
 }
 
@@ -165,6 +201,9 @@ void Simulation::DeliverContacts() {
     DeliverSide(h.kind, h.pair, true);
     DeliverSide(h.kind, h.pair, false);
   }
+  // Hands the list's room back for the next step, unless a hook queued hooks meanwhile.
+  hooks.clear();
+  if (_pending.empty()) _pending.swap(hooks);
 }
 
 }  // namespace engine::physics_detail

@@ -137,6 +137,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayerMatrixTest,
                                            LayerCase{"IgnoredThenLayerChanged", true, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The matrix changed while the bodies are long in the world, neither changing layer: the ball
+// resting on the ground drops through it, and lands on the next one once the pair collides again.
+TEST_F(RigidbodyTest, LayerMatrixChangeReachesBodiesAlreadyInTheWorld) {
+  GameObject& ground = MakeBox("Ground", {0, 0, 0}, {10, 1, 10});
+  ground.SetLayer(9);
+  MakeBox("Floor", {0, -20, 0}, {10, 1, 10}).SetLayer(9);
+  GameObject& ball = MakeSphere("Ball", {0, 1, 0}, 0.5f);
+  ball.SetLayer(8);
+  ball.AddComponent<Rigidbody>();
+  auto& log = ball.AddComponent<ContactLog>();
+  Step(60);
+  ASSERT_NEAR(ball.transform().Position().y, 1.0f, 0.05f);
+  Physics::IgnoreLayerCollision(9, 8, true);
+  Step(40);
+  EXPECT_LT(ball.transform().Position().y, -1.5f) << "fell through the ground";
+  Physics::IgnoreLayerCollision(9, 8, false);
+  Step(150);
+  EXPECT_NEAR(ball.transform().Position().y, -19.0f, 0.05f) << "landed on the floor";
+  EXPECT_EQ(log.events,
+            (std::vector<std::string>{"CollisionEnter:Ground", "CollisionExit:Ground", "CollisionEnter:Floor"}));
+}
+
 TEST_F(RigidbodyTest, LayerOutOfRangeNamesTheParameter) {
   try {
     Physics::IgnoreLayerCollision(3, 32);
