@@ -116,7 +116,7 @@ class Transform : public Component {
   friend class TransformAccess;
   friend class TransformAccessArray;
 
-  // Bits of _cache: kStale, or which world values are held.
+  // Bits of the cache flags (in the pose slot): kStale, or which world values are held.
   enum CacheBit : uint8_t {
     kStale = 1,
     kMatrix = 2,
@@ -146,8 +146,9 @@ class Transform : public Component {
   [[nodiscard]] glm::quat ComputeRotation() const;
   [[nodiscard]] glm::vec3 ComputeLossyScale() const;
 
-  // Local position, rotation, scale and the cache flags (a write that marks the cache stale
-  // touches only the store). Beside the parent: an access resolved from a Transform reads one line.
+  // Where the local position, rotation, scale and cache flags live; a local write touches this
+  // object only when it first marks it stale. Beside the parent, so an access made from a
+  // Transform reads one line of it.
   PoseSlot _pose;
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
