@@ -64,108 +64,95 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
-  _localRotation = glm::normalize(q);
+  _pose.Rotation() = glm::normalize(q);
   MarkStale();
 }
-glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(_localRotation); }
+glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(_pose.Rotation()); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-  _localRotation = EulerToQuat(degrees);
+  _pose.Rotation() = EulerToQuat(degrees);
   MarkStale();
 }
 
 void Transform::MarkSubtreeStale() {
-  _cache.store(kStale, std::memory_order_relaxed);
+  _pose.Cache().store(kStale, std::memory_order_relaxed);
   for (Transform* child : _children) child->MarkStale();
 }
 
 bool Transform::MayStore() { return World::IsMainThread(); }
 
 void Transform::Stored(CacheBit bit) const {
-  uint8_t flags = _cache.load(std::memory_order_relaxed);
+  uint8_t flags = _pose.Cache().load(std::memory_order_relaxed);
   if ((flags & kStale) != 0) {
     // Stale ancestors sit directly above (a fresh one has no stale ancestor); none of them
     // holds a value, so clearing the mark leaves them holding nothing.
-    for (const Transform* p = _parent; p != nullptr && (p->_cache.load(std::memory_order_relaxed) & kStale) != 0;
+    for (const Transform* p = _parent; p != nullptr && (p->_pose.Cache().load(std::memory_order_relaxed) & kStale) != 0;
          p = p->_parent)
-      p->_cache.store(0, std::memory_order_relaxed);
+      p->_pose.Cache().store(0, std::memory_order_relaxed);
     flags = 0;
   }
-  _cache.store(static_cast<uint8_t>(flags | bit), std::memory_order_release);
+  _pose.Cache().store(static_cast<uint8_t>(flags | bit), std::memory_order_release);
+}
+
+template <class T, class Compute>
+T Transform::Cached(CacheBit bit, T& held, Compute&& compute) const {
+  if (Holds(bit)) return held;
+  const T value = compute();
+  if (MayStore()) {
+    held = value;
+    Stored(bit);
+  }
+  return value;
 }
 
 // The walks multiply from the transform upwards, each ancestor's factor on the left: a
 // parent's own cached value groups the same factors the other way, which differs in the last
 // bits, so only a root's value (its local one) can stand in for its factor.
 glm::mat4 Transform::ComputeLocalToWorld() const {
-  glm::mat4 m = Trs(_localPosition, _localRotation, _localScale);
+  glm::mat4 m = Trs(_pose.Position(), _pose.Rotation(), _pose.Scale());
   if (_parent == nullptr) return m;
   if (_parent->_parent == nullptr) return _parent->LocalToWorldMatrix() * m;
   for (const Transform* p = _parent; p != nullptr; p = p->_parent)
-    m = Trs(p->_localPosition, p->_localRotation, p->_localScale) * m;
+    m = Trs(p->_pose.Position(), p->_pose.Rotation(), p->_pose.Scale()) * m;
   return m;
 }
 
 glm::quat Transform::ComputeRotation() const {
-  glm::quat q = _localRotation;
-  for (const Transform* p = _parent; p != nullptr; p = p->_parent) q = p->_localRotation * q;
+  glm::quat q = _pose.Rotation();
+  for (const Transform* p = _parent; p != nullptr; p = p->_parent) q = p->_pose.Rotation() * q;
   return q;
 }
 
 glm::vec3 Transform::ComputeLossyScale() const {
-  glm::vec3 s = _localScale;
-  for (const Transform* p = _parent; p != nullptr; p = p->_parent) s *= p->_localScale;
+  glm::vec3 s = _pose.Scale();
+  for (const Transform* p = _parent; p != nullptr; p = p->_parent) s *= p->_pose.Scale();
   return s;
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-  if (Holds(kMatrix)) return _worldMatrix;
-  const glm::mat4 m = ComputeLocalToWorld();
-  if (MayStore()) {
-    _worldMatrix = m;
-    Stored(kMatrix);
-  }
-  return m;
+  return Cached(kMatrix, _worldMatrix, [this] { return ComputeLocalToWorld(); });
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {
-  if (Holds(kInverse)) return _worldInverse;
-  const glm::mat4 m = glm::inverse(LocalToWorldMatrix());
-  if (MayStore()) {
-    _worldInverse = m;
-    Stored(kInverse);
-  }
-  return m;
+  return Cached(kInverse, _worldInverse, [this] { return glm::inverse(LocalToWorldMatrix()); });
 }
 
 glm::vec3 Transform::Position() const {
-  if (_parent == nullptr) return _localPosition;
-  if (Holds(kPosition)) return _worldPosition;
-  const glm::vec3 p = _parent->TransformPoint(_localPosition);
-  if (MayStore()) {
-    _worldPosition = p;
-    Stored(kPosition);
-  }
-  return p;
+  if (_parent == nullptr) return _pose.Position();
+  return Cached(kPosition, _worldPosition, [this] { return _parent->TransformPoint(_pose.Position()); });
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-  _localPosition = _parent == nullptr ? p : _parent->InverseTransformPoint(p);
+  _pose.Position() = _parent == nullptr ? p : _parent->InverseTransformPoint(p);
   MarkStale();
 }
 
 glm::quat Transform::Rotation() const {
-  if (_parent == nullptr) return _localRotation;
-  if (Holds(kRotation)) return _worldRotation;
-  const glm::quat q = ComputeRotation();
-  if (MayStore()) {
-    _worldRotation = q;
-    Stored(kRotation);
-  }
-  return q;
+  if (_parent == nullptr) return _pose.Rotation();
+  return Cached(kRotation, _worldRotation, [this] { return ComputeRotation(); });
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-  _localRotation = _parent == nullptr ? glm::normalize(q) : glm::normalize(glm::inverse(_parent->Rotation()) * q);
+  _pose.Rotation() = _parent == nullptr ? glm::normalize(q) : glm::normalize(glm::inverse(_parent->Rotation()) * q);
   MarkStale();
 }
 
@@ -173,14 +160,8 @@ glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 
 glm::vec3 Transform::LossyScale() const {
-  if (_parent == nullptr) return _localScale;
-  if (Holds(kScale)) return _lossyScale;
-  const glm::vec3 s = ComputeLossyScale();
-  if (MayStore()) {
-    _lossyScale = s;
-    Stored(kScale);
-  }
-  return s;
+  if (_parent == nullptr) return _pose.Scale();
+  return Cached(kScale, _lossyScale, [this] { return ComputeLossyScale(); });
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
@@ -210,7 +191,7 @@ void Transform::Translate(const glm::vec3& offset, bool relativeToSelf) {
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
-  _localRotation = glm::normalize(_localRotation * EulerToQuat(eulerDegrees));
+  _pose.Rotation() = glm::normalize(_pose.Rotation() * EulerToQuat(eulerDegrees));
   MarkStale();
 }
 
@@ -267,9 +248,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
     glm::vec3 parentScale = parent != nullptr ? parent->LossyScale() : glm::vec3(1);
-    _localScale = {parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
-                   parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
-                   parentScale.z != 0 ? scale.z / parentScale.z : scale.z};
+    _pose.Scale() = {parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
+                     parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
+                     parentScale.z != 0 ? scale.z / parentScale.z : scale.z};
     MarkStale();
   }
   World::Current().OnActiveChanged(gameObject());

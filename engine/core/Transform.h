@@ -7,6 +7,8 @@
 // transform's descendants are stale" (so a transform is cleared of stale only once its stale
 // ancestors are). A read computes what is missing exactly as the parent-chain walk does (the
 // same products in the same order), so a cached value is bit for bit the uncached one.
+// The local values and the flags live in the engine's packed pose store (TransformPoses), so a
+// job's loop over many transforms reads and writes them without touching the Transform objects.
 // Threads: the flags are atomics; only the main thread fills a cache or clears the stale mark
 // (a value is published with release and read back after an acquire of its bit). Any other
 // thread that meets a missing value computes it from the local values without storing it, so
@@ -25,24 +27,29 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/TransformPoses.h"
 
 namespace engine {
 
 class Transform : public Component {
  public:
-  Transform() = default;
+  Transform() : _pose(TransformPoses::Acquire(*this, kStale)) {}
+  ~Transform() override { TransformPoses::Release(_pose); }
+  // The pose slot belongs to this transform alone.
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
   // Placement relative to the parent (to the world for roots).
-  [[nodiscard]] const glm::vec3& LocalPosition() const { return _localPosition; }
+  [[nodiscard]] const glm::vec3& LocalPosition() const { return _pose.Position(); }
   void SetLocalPosition(const glm::vec3& p) {
-    _localPosition = p;
+    _pose.Position() = p;
     MarkStale();
   }
-  [[nodiscard]] const glm::quat& LocalRotation() const { return _localRotation; }
+  [[nodiscard]] const glm::quat& LocalRotation() const { return _pose.Rotation(); }
   void SetLocalRotation(const glm::quat& q);
-  [[nodiscard]] const glm::vec3& LocalScale() const { return _localScale; }
+  [[nodiscard]] const glm::vec3& LocalScale() const { return _pose.Scale(); }
   void SetLocalScale(const glm::vec3& s) {
-    _localScale = s;
+    _pose.Scale() = s;
     MarkStale();
   }
   // Euler angles in degrees (rotation order Z, then X, then Y).
@@ -105,8 +112,11 @@ class Transform : public Component {
  private:
   friend class World;
   friend class GameObject;
+  // The jobs module reads and writes members' poses in the store directly.
+  friend class TransformAccess;
+  friend class TransformAccessArray;
 
-  // Bits of _cache: kStale, or which world values are held.
+  // Bits of the cache flags (in the pose slot): kStale, or which world values are held.
   enum CacheBit : uint8_t {
     kStale = 1,
     kMatrix = 2,
@@ -118,26 +128,28 @@ class Transform : public Component {
   // Marks this transform and its descendants stale after a change of a local value or of the
   // parent (any thread, for the transforms it may write).
   void MarkStale() {
-    if ((_cache.load(std::memory_order_relaxed) & kStale) == 0) MarkSubtreeStale();
+    if ((_pose.Cache().load(std::memory_order_relaxed) & kStale) == 0) MarkSubtreeStale();
   }
   void MarkSubtreeStale();
   // The held value's bit after an acquire (a value whose bit is set may be read).
-  [[nodiscard]] bool Holds(CacheBit bit) const { return (_cache.load(std::memory_order_acquire) & bit) != 0; }
+  [[nodiscard]] bool Holds(CacheBit bit) const { return (_pose.Cache().load(std::memory_order_acquire) & bit) != 0; }
   // Main thread: whether a value just computed may be stored.
   [[nodiscard]] static bool MayStore();
   // Main thread, after storing a value: sets its bit, first clearing the stale mark of this
   // transform and of its stale ancestors.
   void Stored(CacheBit bit) const;
+  // The world value the bit names: the one held, else compute() (stored when MayStore()).
+  template <class T, class Compute>
+  [[nodiscard]] T Cached(CacheBit bit, T& held, Compute&& compute) const;
   // The parent-chain walks.
   [[nodiscard]] glm::mat4 ComputeLocalToWorld() const;
   [[nodiscard]] glm::quat ComputeRotation() const;
   [[nodiscard]] glm::vec3 ComputeLossyScale() const;
 
-  glm::vec3 _localPosition{0, 0, 0};
-  glm::quat _localRotation{1, 0, 0, 0};
-  glm::vec3 _localScale{1, 1, 1};
-  // Beside the local values, so a write that marks the cache stale touches no other line.
-  mutable std::atomic<uint8_t> _cache{kStale};
+  // Where the local position, rotation, scale and cache flags live; a local write touches this
+  // object only when it first marks it stale. Beside the parent, so an access made from a
+  // Transform reads one line of it.
+  PoseSlot _pose;
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
 

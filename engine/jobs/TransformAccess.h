@@ -1,5 +1,7 @@
 // TransformAccess: what a transform job may touch of one transform — its world and local
-// placement — and nothing of the hierarchy. Depends on engine/core Transform.
+// placement — and nothing of the hierarchy. It works on the transform's slot in the pose store,
+// so a job's loop touches the Transform objects only where a value needs the hierarchy.
+// Depends on engine/core Transform and TransformPoses.
 // Any thread, inside a job over an array the transform belongs to; each index is touched by one
 // worker only, and world values stay valid because no parent changes while a job runs.
 #pragma once
@@ -34,56 +36,72 @@ class TransformAccess {
   TransformAccess() = default;
   // An access that reads world values through the transform itself.
   explicit TransformAccess(Transform* transform)
-      : _transform(transform), _root(transform != nullptr && transform->Parent() == nullptr) {}
-  // An access whose world values use the placement of its parent, which must be the
-  // transform's current parent (root: null placement and root true).
-  TransformAccess(Transform* transform, const detail::ParentPlacement* parent, bool root)
-      : _transform(transform), _parent(parent), _root(root) {}
+      : _pose(transform != nullptr ? transform->_pose : PoseSlot{}),
+        _root(transform != nullptr && transform->Parent() == nullptr) {}
+  // An access to the pose in the slot, whose world values use the placement of its parent,
+  // which must be the owning transform's current parent (root: null placement and root true).
+  TransformAccess(PoseSlot pose, const detail::ParentPlacement* parent, bool root)
+      : _pose(pose), _parent(parent), _root(root) {}
 
   // False for an index whose transform was destroyed after the array was built; such indices
   // are skipped by the scheduler, so a job body only sees valid ones.
-  [[nodiscard]] bool IsValid() const { return _transform != nullptr; }
+  [[nodiscard]] bool IsValid() const { return _pose.chunk != nullptr; }
 
-  // World placement.
+  // World placement. The setters take values: a reference to a temporary would make its way to
+  // the slot through the stack.
   [[nodiscard]] glm::vec3 Position() const {
-    if (_root) return _transform->LocalPosition();
-    if (_parent != nullptr) return glm::vec3(_parent->localToWorld * glm::vec4(_transform->LocalPosition(), 1.0f));
-    return _transform->Position();
+    if (_root) return _pose.Position();
+    if (_parent != nullptr) return glm::vec3(_parent->localToWorld * glm::vec4(_pose.Position(), 1.0f));
+    return _pose.Owner().Position();
   }
-  void SetPosition(const glm::vec3& p) {
+  void SetPosition(glm::vec3 p) {
     if (_root) {
-      _transform->SetLocalPosition(p);
+      SetLocalPosition(p);
     } else if (_parent != nullptr) {
-      _transform->SetLocalPosition(glm::vec3(_parent->worldToLocal * glm::vec4(p, 1.0f)));
+      SetLocalPosition(glm::vec3(_parent->worldToLocal * glm::vec4(p, 1.0f)));
     } else {
-      _transform->SetPosition(p);
+      _pose.Owner().SetPosition(p);
     }
   }
   [[nodiscard]] glm::quat Rotation() const {
-    if (_root) return _transform->LocalRotation();
-    if (_parent != nullptr) return _parent->rotation * _transform->LocalRotation();
-    return _transform->Rotation();
+    if (_root) return _pose.Rotation();
+    if (_parent != nullptr) return _parent->rotation * _pose.Rotation();
+    return _pose.Owner().Rotation();
   }
-  void SetRotation(const glm::quat& q) {
+  void SetRotation(glm::quat q) {
     if (_root) {
-      _transform->SetLocalRotation(q);
+      SetLocalRotation(q);
     } else if (_parent != nullptr) {
-      _transform->SetLocalRotation(_parent->inverseRotation * q);
+      SetLocalRotation(_parent->inverseRotation * q);
     } else {
-      _transform->SetRotation(q);
+      _pose.Owner().SetRotation(q);
     }
   }
 
-  // Placement relative to the parent.
-  [[nodiscard]] glm::vec3 LocalPosition() const { return _transform->LocalPosition(); }
-  void SetLocalPosition(const glm::vec3& p) { _transform->SetLocalPosition(p); }
-  [[nodiscard]] glm::quat LocalRotation() const { return _transform->LocalRotation(); }
-  void SetLocalRotation(const glm::quat& q) { _transform->SetLocalRotation(q); }
-  [[nodiscard]] glm::vec3 LocalScale() const { return _transform->LocalScale(); }
-  void SetLocalScale(const glm::vec3& s) { _transform->SetLocalScale(s); }
+  // Placement relative to the parent; the writes do what the Transform's own setters do.
+  [[nodiscard]] glm::vec3 LocalPosition() const { return _pose.Position(); }
+  void SetLocalPosition(glm::vec3 p) {
+    _pose.Position() = p;
+    MarkStale();
+  }
+  [[nodiscard]] glm::quat LocalRotation() const { return _pose.Rotation(); }
+  void SetLocalRotation(glm::quat q) {
+    _pose.Rotation() = glm::normalize(q);
+    MarkStale();
+  }
+  [[nodiscard]] glm::vec3 LocalScale() const { return _pose.Scale(); }
+  void SetLocalScale(glm::vec3 s) {
+    _pose.Scale() = s;
+    MarkStale();
+  }
 
  private:
-  Transform* _transform = nullptr;
+  // Transform::MarkStale on the slot: the owner is touched only when it was not stale yet.
+  void MarkStale() {
+    if ((_pose.Cache().load(std::memory_order_relaxed) & Transform::kStale) == 0) _pose.Owner().MarkSubtreeStale();
+  }
+
+  PoseSlot _pose;
   const detail::ParentPlacement* _parent = nullptr;
   bool _root = false;
 };

@@ -1,5 +1,5 @@
 // TransformAccessArray: entry bookkeeping, the checks that make a job over it race-free and
-// the resolved members kept between jobs. Depends on Transform, Object, JobState. Main thread
+// the resolved members kept between jobs. Depends on Transform, TransformPoses, Object, JobState. Main thread
 // only.
 #include "engine/jobs/TransformAccessArray.h"
 
@@ -123,28 +123,30 @@ bool TransformAccessArray::Resolve() {
   const size_t count = _transforms.size();
   // The parents recorded last time, to tell whether a member changed parent since.
   std::vector<const Transform*> before;
-  if (_members && !_membersStale && _members->parentIndex.size() == count) {
+  if (_members && !_membersStale && _members->entries.size() == count) {
     before.reserve(count);
-    for (int index : _members->parentIndex)
-      before.push_back(index < 0 ? nullptr : _members->parents[static_cast<size_t>(index)].parent);
+    for (const detail::JobMembers::Entry& entry : _members->entries)
+      before.push_back(entry.parent < 0 ? nullptr : _members->parents[static_cast<size_t>(entry.parent)].parent);
   }
   // A job that was completed gave the members back; one still referenced elsewhere keeps its own.
   if (!_members || _members.use_count() > 1) _members = std::make_shared<detail::JobMembers>();
   detail::JobMembers& members = *_members;
-  members.transforms.resize(count);
-  members.parentIndex.assign(count, -1);
+  members.entries.assign(count, {});
+  members.chunks = TransformPoses::Chunks();
   members.parents.clear();
   std::unordered_map<const Transform*, int> parentSlots;
   bool reparented = false;
   for (size_t i = 0; i < count; ++i) {
-    Transform* transform = _transforms[i].Get();
-    members.transforms[i] = transform;
-    const Transform* parent = transform != nullptr ? transform->Parent() : nullptr;
-    if (transform != nullptr && !before.empty() && before[i] != parent) reparented = true;
+    const Transform* transform = _transforms[i].Get();
+    if (transform == nullptr) continue;
+    detail::JobMembers::Entry& entry = members.entries[i];
+    entry.pose = TransformPoses::Number(transform->_pose);
+    const Transform* parent = transform->Parent();
+    if (!before.empty() && before[i] != parent) reparented = true;
     if (parent == nullptr) continue;
     const auto [slot, added] = parentSlots.try_emplace(parent, static_cast<int>(members.parents.size()));
     if (added) members.parents.push_back({.parent = parent});
-    members.parentIndex[i] = slot->second;
+    entry.parent = slot->second;
   }
   _membersStale = false;
   _resolvedAtRelease = ObjectSlots::ReleaseCount();

@@ -55,8 +55,8 @@ class TransformAccessArray {
 
   // For the scheduler: checks that no job is pending, that no transform is listed twice or
   // together with one of its ancestors (a job would then race on it), and returns the entries
-  // resolved to live transforms (null for destroyed ones) with their parents' placement taken
-  // now. Records the job as pending. Entries are resolved again only after the membership
+  // resolved to the pose slots of live transforms (none for destroyed ones) with their parents'
+  // placement taken now. Records the job as pending. Entries are resolved again only after the membership
   // changed, an object was destroyed or a transform changed parent; otherwise the last
   // resolution is reused, so a schedule costs nothing per member.
   [[nodiscard]] std::shared_ptr<const detail::JobMembers> BeginJob(

@@ -40,7 +40,7 @@ JobHandle ScheduleRanges(TransformAccessArray& transforms, TransformRangeBody bo
     throw std::logic_error("transform jobs are scheduled from the main thread; post the work to it first");
   auto state = std::make_shared<TransformJobState>();
   state->members = transforms.BeginJob(state);
-  state->count = static_cast<int>(state->members->transforms.size());
+  state->count = static_cast<int>(state->members->entries.size());
   state->body = std::move(body);
   state->batchSize = transforms.BatchSize();
   state->frame = tracked ? Time::FrameCount() : 0;
@@ -81,10 +81,7 @@ JobHandle Schedule(TransformAccessArray& transforms, std::function<void(int, Tra
   if (!body) throw std::invalid_argument("Schedule needs a job body; pass a callable");
   return detail::ScheduleRanges(transforms,
                                 [body = std::move(body)](int begin, int end, const detail::JobMembers& members) {
-                                  for (int i = begin; i < end; ++i) {
-                                    TransformAccess access = members.At(i);
-                                    if (access.IsValid()) body(i, access);
-                                  }
+                                  members.ForEach(begin, end, body);
                                 });
 }
 

@@ -62,7 +62,7 @@ class ScopedInlineJobLimit {
   int _previous;
 };
 
-// Runs body(begin, end, members) over sub-ranges of [0, members.transforms.size()) on workers.
+// Runs body(begin, end, members) over sub-ranges of [0, members.entries.size()) on workers.
 using TransformRangeBody = std::function<void(int begin, int end, const JobMembers& members)>;
 [[nodiscard]] JobHandle ScheduleRanges(TransformAccessArray& transforms, TransformRangeBody body);
 }  // namespace detail
@@ -77,13 +77,10 @@ using TransformRangeBody = std::function<void(int begin, int end, const JobMembe
 // the scheduled work and shared by all workers (see the contract above).
 template <TransformJob Job>
 [[nodiscard]] JobHandle Schedule(TransformAccessArray& transforms, Job job) {
-  return detail::ScheduleRanges(transforms,
-                                [job = std::move(job)](int begin, int end, const detail::JobMembers& members) mutable {
-                                  for (int i = begin; i < end; ++i) {
-                                    TransformAccess access = members.At(i);
-                                    if (access.IsValid()) job.Execute(i, access);
-                                  }
-                                });
+  return detail::ScheduleRanges(
+      transforms, [job = std::move(job)](int begin, int end, const detail::JobMembers& members) mutable {
+        members.ForEach(begin, end, [&job](int i, TransformAccess& access) { job.Execute(i, access); });
+      });
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Tests of the transforms' cached world values: after any change of a local value, of the
 // parent or of an ancestor, every world value read (and read again) is bit for bit the product
-// of the parent chain's local placements, taken from the transform upwards.
+// of the parent chain's local placements, taken from the transform upwards; a transform that
+// reuses a released pose slot starts afresh.
 // Depends on engine/core and the TestWorld fixture. Main thread.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformPoses.h"
 #include "engine/core/World.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/TestWorld.h"
@@ -160,6 +162,7 @@ const CacheCase kCacheCases[] = {
 void PrintTo(const CacheCase& c, std::ostream* os) { *os << c.name; }
 
 class TransformCacheTest : public testing::TestWorld, public ::testing::WithParamInterface<CacheCase> {};
+class TransformSlotTest : public testing::TestWorld {};
 
 TEST_P(TransformCacheTest, WorldValuesAfterAChangeAreTheParentChainsProducts) {
   Transform& root = MakePlaced("Root", nullptr, 1.0f);
@@ -179,6 +182,28 @@ TEST_P(TransformCacheTest, WorldValuesAfterAChangeAreTheParentChainsProducts) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, TransformCacheTest, ::testing::ValuesIn(kCacheCases),
                          ::railwarden::testing::NameCasesBy([](const CacheCase& c) { return c.name; }));
+
+// A transform made after another was released takes its pose slot: it must start from the
+// identity pose with nothing cached, whatever the slot held before.
+TEST_F(TransformSlotTest, ATransformInAFreedSlotStartsFromTheIdentityWithNothingCached) {
+  Transform& parent = MakePlaced("Parent", nullptr, 1.0f);
+  Transform& first = MakePlaced("First", &parent, 2.0f);
+  ReadAll(first);
+  const size_t inUse = TransformPoses::InUse();
+  const glm::vec3* freed = &first.LocalPosition();
+  Destroy(first.gameObject());
+  Step();
+  EXPECT_EQ(TransformPoses::InUse(), inUse - 1);
+
+  Transform& second = GameObject::Create("Second").transform();
+  ASSERT_EQ(&second.LocalPosition(), freed) << "the freed slot was not the one reused";
+  EXPECT_EQ(TransformPoses::InUse(), inUse);
+  EXPECT_EQ(second.LocalPosition(), glm::vec3(0, 0, 0));
+  EXPECT_EQ(second.LocalRotation(), glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(second.LocalScale(), glm::vec3(1, 1, 1));
+  second.SetParent(&parent, false);
+  for (int pass = 0; pass < 2; ++pass) ExpectChainValues(second);
+}
 
 }  // namespace
 }  // namespace engine

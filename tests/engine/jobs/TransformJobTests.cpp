@@ -254,6 +254,37 @@ TEST_P(TransformJobSizeTest, CompleteRethrowsTheBodysException) {
   EXPECT_NO_THROW(handle.Complete());
 }
 
+// The main thread may create and destroy other objects while a job runs: the new transforms'
+// poses (more than fill one chunk of the pose store, so the store grows) sit beside the members'
+// and are written at the same time, and neither side sees the other's values.
+TEST_P(TransformJobSizeTest, ObjectsMadeAndDestroyedWhileTheJobRunsLeaveItsMembersAlone) {
+  const int count = GetParam().count;
+  std::vector<Transform*> roots = MakeRoots(count);
+  std::vector<Transform*> outsiders = MakeRoots(100);
+  std::vector<glm::vec3> velocity(static_cast<size_t>(count), glm::vec3(0.5f, -1.0f, 2.0f));
+  std::vector<glm::vec3> expected(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    expected[static_cast<size_t>(i)] = Advance(i, roots[static_cast<size_t>(i)]->Position(), velocity);
+  TransformAccessArray array(roots);
+
+  JobHandle handle = Schedule(array, MoveJob{velocity});
+  std::vector<Transform*> made;
+  for (int i = 0; i < 5000; ++i) {
+    Transform& t = GameObject::Create("made").transform();
+    t.SetLocalPosition({-static_cast<float>(i), 7.0f, 0.0f});
+    made.push_back(&t);
+  }
+  for (Transform* t : outsiders) Destroy(t->gameObject());
+  handle.Complete();
+
+  for (int i = 0; i < count; ++i)
+    ASSERT_EQ(roots[static_cast<size_t>(i)]->Position(), expected[static_cast<size_t>(i)]) << "index " << i;
+  for (int i = 0; i < 5000; ++i) {
+    ASSERT_EQ(made[static_cast<size_t>(i)]->Position(), glm::vec3(-static_cast<float>(i), 7.0f, 0.0f)) << "made " << i;
+    ASSERT_EQ(made[static_cast<size_t>(i)]->LocalScale(), glm::vec3(1.0f)) << "made " << i;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, TransformJobSizeTest, ::testing::ValuesIn(kJobSizes),
                          ::railwarden::testing::NameCasesBy([](const JobSize& size) { return size.name; }));
 
@@ -474,6 +505,25 @@ TEST_F(TransformJobTest, DestroyedTransformsAreSkipped) {
   }).Complete();
   EXPECT_EQ(visited, (std::vector<int>{1, 0, 1}));
   EXPECT_EQ(array.Get(1), nullptr);
+}
+
+// A destroyed member's pose slot goes to the next transform made; the array's entry for the
+// destroyed member must not reach it.
+TEST_F(TransformJobTest, AnEntryOfADestroyedTransformNeverWritesTheTransformThatTookItsSlot) {
+  std::vector<Transform*> roots = MakeRoots(3);
+  TransformAccessArray array(roots);
+  Schedule(array, [](int, TransformAccess&) {}).Complete();
+  const glm::vec3* freed = &roots[1]->LocalPosition();
+  Destroy(roots[1]->gameObject());
+  Step();
+  Transform& successor = GameObject::Create("successor").transform();
+  ASSERT_EQ(&successor.LocalPosition(), freed) << "the freed slot was not the one reused";
+  successor.SetLocalPosition({5, 5, 5});
+
+  Schedule(array, [](int, TransformAccess& t) { t.SetLocalPosition({9, 9, 9}); }).Complete();
+  EXPECT_EQ(successor.LocalPosition(), glm::vec3(5, 5, 5));
+  EXPECT_EQ(roots[0]->LocalPosition(), glm::vec3(9, 9, 9));
+  EXPECT_EQ(roots[2]->LocalPosition(), glm::vec3(9, 9, 9));
 }
 
 // Schedules a job in its Update and forgets to complete it.
