@@ -34,8 +34,18 @@ std::shared_ptr<Mesh> HullOfBoxCorners() {
   return mesh;
 }
 
+// Where queries meet a box mesh placed at the origin and a hull of the same corners placed at
+// `kOffset`: every query is run at both places.
+const glm::vec3 kOffset{20, 0, 0};
+const glm::vec3 kScale{0.44f, 0.8f, 1.2f};
+
 class MeshShapeTest : public PhysicsTest {
  protected:
+  // The scaled box mesh "Box" at the origin and the hull of its corners "Hull" at kOffset.
+  static void MakeBoxAndHull() {
+    MakeMeshObject("Box", BoxMesh(), {0, 0, 0}, kScale);
+    MakeMeshObject("Hull", HullOfBoxCorners(), kOffset, kScale);
+  }
   static GameObject& MakeMeshObject(const std::string& name, std::shared_ptr<Mesh> mesh, const glm::vec3& position,
                                     const glm::vec3& scale = glm::vec3(1)) {
     GameObject& go = GameObject::Create(name);
@@ -45,11 +55,6 @@ class MeshShapeTest : public PhysicsTest {
     return go;
   }
 };
-
-// Where queries meet a box mesh placed at the origin and a hull of the same corners placed at
-// `kOffset`: every query is run at both places.
-const glm::vec3 kOffset{20, 0, 0};
-const glm::vec3 kScale{0.44f, 0.8f, 1.2f};
 
 struct RayCase {
   const char* name;
@@ -66,8 +71,7 @@ const RayCase kRays[] = {
 class MeshShapeRayTest : public MeshShapeTest, public ::testing::WithParamInterface<RayCase> {};
 
 TEST_P(MeshShapeRayTest, BoxMeshIsHitWhereTheHullOfItsCornersIs) {
-  MakeMeshObject("Box", BoxMesh(), {0, 0, 0}, kScale);
-  MakeMeshObject("Hull", HullOfBoxCorners(), kOffset, kScale);
+  MakeBoxAndHull();
   const RayCase& c = GetParam();
   const auto box = Physics::Raycast({.origin = c.origin, .direction = c.direction});
   const auto hull = Physics::Raycast({.origin = c.origin + kOffset, .direction = c.direction});
@@ -115,8 +119,7 @@ const ProbeCase kProbes[] = {
 class MeshShapeProbeTest : public MeshShapeTest, public ::testing::WithParamInterface<ProbeCase> {};
 
 TEST_P(MeshShapeProbeTest, BoxMeshOverlapsWhatTheHullOfItsCornersOverlaps) {
-  MakeMeshObject("Box", BoxMesh(), {0, 0, 0}, kScale);
-  MakeMeshObject("Hull", HullOfBoxCorners(), kOffset, kScale);
+  MakeBoxAndHull();
   const ProbeCase& c = GetParam();
   const auto box = Physics::OverlapSphere({.center = c.center, .radius = c.radius});
   const auto hull = Physics::OverlapSphere({.center = c.center + kOffset, .radius = c.radius});
