@@ -75,6 +75,9 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 void Transform::MarkSubtreeStale() {
   _pose.Cache().store(kStale, std::memory_order_relaxed);
+  // Only the thread that may write this transform marks it, so a load and a store suffice.
+  const uint32_t marks = _staleMarks.load(std::memory_order_relaxed) + 1;
+  _staleMarks.store(marks == 0 ? 1 : marks, std::memory_order_relaxed);
   for (Transform* child : _children) child->MarkStale();
 }
 

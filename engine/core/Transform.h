@@ -108,6 +108,15 @@ class Transform : public Component {
   // Grows by one whenever any transform changes parent: while it stays the same, parents
   // recorded earlier are still current (caches of the hierarchy compare it).
   [[nodiscard]] static uint64_t HierarchyVersion();
+  // Names the world placement the transform's world values belong to, for caches of values
+  // derived from them: two equal stamps other than 0 mean that no world value changed in
+  // between (no local value of the transform or of an ancestor, nor a parent). It is 0 while the
+  // transform is stale; a world value read on the main thread clears that, so read the values
+  // first and then the stamp.
+  [[nodiscard]] uint32_t WorldStamp() const {
+    if ((_pose.Cache().load(std::memory_order_relaxed) & kStale) != 0) return 0;
+    return _staleMarks.load(std::memory_order_relaxed);
+  }
 
  private:
   friend class World;
@@ -151,6 +160,9 @@ class Transform : public Component {
   // Transform reads one line of it.
   PoseSlot _pose;
   Transform* _parent = nullptr;
+  // Counts the times the transform was marked stale: every change of a world value comes after
+  // one (a transform not stale has no stale ancestor, so the marking reaches it). Never 0.
+  std::atomic<uint32_t> _staleMarks{1};
   std::vector<Transform*> _children;
 
   mutable glm::mat4 _worldMatrix{1.0f};

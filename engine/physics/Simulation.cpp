@@ -334,6 +334,7 @@ void Simulation::PlaceCollider(ColliderRecord& cr, BodyRecord* attached) {
   cr.arrived = true;
   cr.posedAt = ShapeWorldPosition(c);
   cr.posedRotation = c.transform().Rotation();
+  cr.posedStamp = c.transform().WorldStamp();
   cr.object->setWorldTransform(ToBt(cr.posedAt, cr.posedRotation));
   const int layer = c.gameObject().Layer();
   cr.info.filteredLayer = -1;
@@ -470,6 +471,7 @@ void Simulation::AddBodyToWorld(BodyRecord& br) {
   DynamicsWorld::MarkKinematicMoved(b);
   br.seenPosition = p;
   br.seenRotation = q;
+  br.seenStamp = t.WorldStamp();
   if (rb._useGravity) {
     b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
   } else {
@@ -503,8 +505,11 @@ void Simulation::SyncBody(BodyRecord& br, float dt) {
   const bool moveAsked = rb._hasMovePosition || rb._hasMoveRotation;
   rb._hasMovePosition = rb._hasMoveRotation = false;
 
-  const glm::vec3 p = t.Position();
-  const glm::quat q = t.Rotation();
+  // The same stamp as at the last look: the pose is the one seen then, bit for bit.
+  const uint32_t stamp = t.WorldStamp();
+  const bool sameStamp = stamp != 0 && stamp == br.seenStamp;
+  const glm::vec3 p = sameStamp ? br.seenPosition : t.Position();
+  const glm::quat q = sameStamp ? br.seenRotation : t.Rotation();
   const bool moved = p != br.seenPosition || q != br.seenRotation;
   if (rb._isKinematic) {
     // Bullet derives the kinematic velocity from the previous pose, so pushes come out right; a
@@ -524,6 +529,7 @@ void Simulation::SyncBody(BodyRecord& br, float dt) {
   }
   br.seenPosition = p;
   br.seenRotation = q;
+  br.seenStamp = t.WorldStamp();
 
   // Parts on the body's own object keep their place in it; parts on child objects may move.
   if (br.foreignParts) SyncParts(br, p, q);
@@ -571,15 +577,21 @@ void Simulation::SyncParts(BodyRecord& br, const glm::vec3& p, const glm::quat& 
 }
 
 void Simulation::SyncStandalone(ColliderRecord& cr) {
-  // As ShapeWorldPosition, from what the record holds.
-  const glm::vec3 p = cr.transform->TransformPoint(cr.center);
-  const glm::quat q = cr.transform->Rotation();
-  const bool moved = p != cr.posedAt || q != cr.posedRotation;
-  if (moved) {
-    cr.posedAt = p;
-    cr.posedRotation = q;
-    cr.object->setWorldTransform(ToBt(p, q));
-    _world->Queue(*cr.object);
+  // As ShapeWorldPosition, from what the record holds; the same stamp as at the last pose means
+  // the same pose.
+  const uint32_t stamp = cr.transform->WorldStamp();
+  bool moved = false;
+  if (stamp == 0 || stamp != cr.posedStamp) {
+    const glm::vec3 p = cr.transform->TransformPoint(cr.center);
+    const glm::quat q = cr.transform->Rotation();
+    moved = p != cr.posedAt || q != cr.posedRotation;
+    if (moved) {
+      cr.posedAt = p;
+      cr.posedRotation = q;
+      cr.object->setWorldTransform(ToBt(p, q));
+      _world->Queue(*cr.object);
+    }
+    cr.posedStamp = cr.transform->WorldStamp();
   }
   if (!cr.trigger) {
     // A solid standing still is asleep, as Bullet keeps its static bodies, so a body asleep on it
@@ -621,8 +633,15 @@ bool Simulation::PlacementHolds(ColliderRecord& cr, glm::vec3& scale) const {
   // No transform changed parent and no body came or went since the parents were found the
   // remembered ones: they still are.
   if (cr.placed && _bodyChanges.empty() && cr.parentsCheckedAt == Transform::HierarchyVersion()) {
-    for (const Transform* parent = t.Parent(); parent != nullptr; parent = parent->Parent()) s *= parent->LocalScale();
-    scale = glm::abs(s);
+    // The same world stamp as when the scale was last found: no scale of the chain changed.
+    const uint32_t stamp = t.WorldStamp();
+    if (stamp == 0 || stamp != cr.scaleStamp) {
+      for (const Transform* parent = t.Parent(); parent != nullptr; parent = parent->Parent())
+        s *= parent->LocalScale();
+      cr.seenScale = glm::abs(s);
+      cr.scaleStamp = stamp;
+    }
+    scale = cr.seenScale;
     return true;
   }
   bool holds = cr.placed && !BodyChangedOn(&t);
@@ -632,6 +651,8 @@ bool Simulation::PlacementHolds(ColliderRecord& cr, glm::vec3& scale) const {
     s *= parent->LocalScale();
   }
   scale = glm::abs(s);
+  cr.seenScale = scale;
+  cr.scaleStamp = t.WorldStamp();
   holds = holds && depth == cr.parents.size();
   if (holds) cr.parentsCheckedAt = Transform::HierarchyVersion();
   return holds;
@@ -709,6 +730,7 @@ void Simulation::WriteBack() {
     // Remember what the transform reads back, so only a real move counts as a teleport.
     br->seenPosition = t.Position();
     br->seenRotation = t.Rotation();
+    br->seenStamp = t.WorldStamp();
   }
 }
 

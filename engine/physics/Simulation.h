@@ -72,9 +72,13 @@ struct ColliderRecord {
   // the attached body is unchanged.
   std::vector<const Transform*> parents;
   uint64_t parentsCheckedAt = 0;  // the hierarchy's version when `parents` was last found current
-  // The pose last given to `object`.
+  // The lossy scale of `transform` last found, and the transform's world stamp then (0: none).
+  glm::vec3 seenScale{1, 1, 1};
+  uint32_t scaleStamp = 0;
+  // The pose last given to `object`, and the transform's world stamp it was taken at (0: none).
   glm::vec3 posedAt{0, 0, 0};
   glm::quat posedRotation{1, 0, 0, 0};
+  uint32_t posedStamp = 0;
   bool arrived = false;  // `object` entered the world since the last sync
 };
 
@@ -96,9 +100,11 @@ struct BodyRecord {
   bool foreignParts = false;
   // Awake after the last step: a dynamic body that fell asleep in a step is re-boxed once more.
   bool wasAwake = false;
-  // The transform's pose as last seen by the simulation (to notice moves and teleports).
+  // The transform's pose as last seen by the simulation (to notice moves and teleports), and
+  // the transform's world stamp it was read at (0: none).
   glm::vec3 seenPosition{0, 0, 0};
   glm::quat seenRotation{1, 0, 0, 0};
+  uint32_t seenStamp = 0;
   // A kinematic body's last saved move, whose velocity is computed when first read.
   btTransform movedFrom, movedTo;
   float movedStep = 0;

@@ -1,24 +1,13 @@
-// MeshRenderer: world bounds from the mesh and the transform, cached against the placements
-// of the parent chain. Depends on MeshFilter and engine/core Transform. Main thread only.
+// MeshRenderer: world bounds from the mesh and the transform, cached against the transform's
+// world stamp. Depends on MeshFilter and engine/core Transform. Main thread only.
 #include "engine/render/MeshRenderer.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
-namespace {
-
-// Bit equality: == would take -0 for 0 (and never NaN for itself), and the cache must give
-// exactly what a fresh computation would.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-}  // namespace
 
 const Mesh* MeshRenderer::DrawnMesh() const {
   MeshFilter* filter = _filter.Get();
@@ -29,37 +18,19 @@ const Mesh* MeshRenderer::DrawnMesh() const {
   return filter != nullptr ? filter->sharedMesh().get() : nullptr;
 }
 
-bool MeshRenderer::ChainUnchanged() const {
-  size_t i = 0;
-  for (const Transform* t = &transform(); t != nullptr; t = t->Parent(), ++i) {
-    if (i == _chain.size()) return false;
-    const ChainLink& link = _chain[i];
-    if (!SameBits(link.position, t->LocalPosition()) || !SameBits(link.rotation, t->LocalRotation()) ||
-        !SameBits(link.scale, t->LocalScale()))
-      return false;
-  }
-  return i == _chain.size();
-}
-
-void MeshRenderer::RecordChain() const {
-  _chain.clear();
-  for (const Transform* t = &transform(); t != nullptr; t = t->Parent())
-    _chain.push_back({t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
-}
-
 Bounds MeshRenderer::WorldBounds() const {
   const Mesh* mesh = DrawnMesh();
   if (mesh == nullptr) {
-    _worldBoundsValid = false;
+    _worldBoundsStamp = 0;
     return {transform().Position(), {0, 0, 0}};
   }
   if (mesh->GetInstanceID() != _boundsMeshId || mesh->vertices.size() != _boundsVertexCount) {
     _localBounds = mesh->ComputeBounds();
     _boundsMeshId = mesh->GetInstanceID();
     _boundsVertexCount = mesh->vertices.size();
-    _worldBoundsValid = false;
+    _worldBoundsStamp = 0;
   }
-  if (_worldBoundsValid && ChainUnchanged()) return _worldBounds;
+  if (_worldBoundsStamp != 0 && _worldBoundsStamp == transform().WorldStamp()) return _worldBounds;
   // The box of the transformed box: each world extent sums the absolute matrix column shares.
   const glm::mat4 m = transform().LocalToWorldMatrix();
   const glm::vec3 c = glm::vec3(m * glm::vec4(_localBounds.center, 1.0f));
@@ -69,8 +40,8 @@ Bounds MeshRenderer::WorldBounds() const {
     e += glm::abs(column) * _localBounds.extents[axis];
   }
   _worldBounds = {c, e};
-  RecordChain();
-  _worldBoundsValid = true;
+  // Read after the matrix, which left the transform's values current.
+  _worldBoundsStamp = transform().WorldStamp();
   return _worldBounds;
 }
 

@@ -3,10 +3,9 @@
 // Transform. Main thread only: even its const reads fill those caches.
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <vector>
 
-#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Mesh.h"
@@ -24,17 +23,6 @@ class MeshRenderer : public Renderer {
   [[nodiscard]] Bounds WorldBounds() const override;
 
  private:
-  // The local placement of one transform of the chain from the object up to its root.
-  struct ChainLink {
-    glm::vec3 position;
-    glm::quat rotation;
-    glm::vec3 scale;
-  };
-  // True when every local placement from the object to its root has the same bits as when
-  // the world bounds were cached: the world matrix, a product of those alone, is then the same.
-  [[nodiscard]] bool ChainUnchanged() const;
-  void RecordChain() const;
-
   // The filter found last: components are only ever appended, so while it lives it stays
   // the first live filter of the object.
   mutable Ref<MeshFilter> _filter;
@@ -44,9 +32,9 @@ class MeshRenderer : public Renderer {
   mutable size_t _boundsVertexCount = 0;
   mutable Bounds _localBounds;
   // World bounds are read every frame by visibility, while most objects stand still; they
-  // are made again only when the mesh or a placement of the chain changed.
-  mutable bool _worldBoundsValid = false;
-  mutable std::vector<ChainLink> _chain;
+  // are made again only when the mesh or the transform's world placement changed (its world
+  // stamp when they were made; 0 while there are none).
+  mutable uint32_t _worldBoundsStamp = 0;
   mutable Bounds _worldBounds;
 };
 

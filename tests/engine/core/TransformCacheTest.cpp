@@ -5,6 +5,8 @@
 // Depends on engine/core and the TestWorld fixture. Main thread.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -178,6 +180,60 @@ TEST_P(TransformCacheTest, WorldValuesAfterAChangeAreTheParentChainsProducts) {
   // The second pass reads what the first one cached.
   for (int pass = 0; pass < 2; ++pass)
     for (const Transform* t : rig.All()) ExpectChainValues(*t);
+}
+
+// Caches of values derived from the world placement (bounds, physics poses) keep them while the
+// stamp stays: any change of a world value must give a new stamp, and the Side rig, which no case
+// changes, must keep its stamps.
+TEST_P(TransformCacheTest, TheWorldStampChangesWithEveryWorldValueAndOnlyThen) {
+  Transform& root = MakePlaced("Root", nullptr, 1.0f);
+  Transform& middle = MakePlaced("Middle", &root, 2.0f);
+  Transform& leaf = MakePlaced("Leaf", &middle, 3.0f);
+  Transform& side = MakePlaced("Side", nullptr, 1.5f);
+  Transform& sideChild = MakePlaced("SideChild", &side, 2.5f);
+  const Rig rig{root, middle, leaf, side, sideChild};
+  struct Seen {
+    uint32_t stamp;
+    glm::mat4 matrix;
+  };
+  std::vector<Seen> before;
+  for (const Transform* t : rig.All()) {
+    ReadAll(*t);
+    ASSERT_NE(t->WorldStamp(), 0u) << t->gameObject().Name() << ": no stamp after its values were read";
+    before.push_back({t->WorldStamp(), t->LocalToWorldMatrix()});
+  }
+
+  GetParam().change(rig, *world);
+
+  const std::vector<Transform*> all = rig.All();
+  for (size_t i = 0; i < all.size(); ++i) {
+    const Transform& t = *all[i];
+    const std::string name = t.gameObject().Name();
+    ReadAll(t);
+    const uint32_t stamp = t.WorldStamp();
+    ASSERT_NE(stamp, 0u) << name << ": no stamp after its values were read";
+    const glm::mat4 matrix = ChainMatrix(t);
+    if (std::memcmp(&before[i].matrix, &matrix, sizeof(glm::mat4)) != 0) {
+      EXPECT_NE(stamp, before[i].stamp) << name << ": the world placement changed under the same stamp";
+    }
+    if (&t == &side || &t == &sideChild) {
+      EXPECT_EQ(stamp, before[i].stamp) << name << ": untouched, yet a new stamp";
+    }
+  }
+}
+
+TEST_F(TransformSlotTest, AStaleTransformHasNoStampUntilAWorldValueIsRead) {
+  Transform& parent = MakePlaced("Parent", nullptr, 1.0f);
+  Transform& child = MakePlaced("Child", &parent, 2.0f);
+  EXPECT_EQ(child.WorldStamp(), 0u) << "a new transform";
+  (void)child.Position();
+  const uint32_t first = child.WorldStamp();
+  EXPECT_NE(first, 0u);
+  EXPECT_EQ(child.WorldStamp(), first) << "read twice without a change";
+  parent.SetLocalPosition({0, 1, 0});
+  EXPECT_EQ(child.WorldStamp(), 0u) << "after the parent moved";
+  (void)child.Rotation();
+  EXPECT_NE(child.WorldStamp(), first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, TransformCacheTest, ::testing::ValuesIn(kCacheCases),

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -211,6 +212,9 @@ TEST_P(TransformJobSizeTest, MovedMembersMoveTheirDescendantsAndEveryIndexReadsM
     members.push_back(&member);
     grandchildren.push_back(&grandchild);
   }
+  // Caches keyed by the world stamp must see every grandchild moved by the job.
+  std::vector<uint32_t> stamps;
+  for (const Transform* grandchild : grandchildren) stamps.push_back(grandchild->WorldStamp());
   outsideRoot.SetLocalPosition({-4.0f, 0.0f, 7.0f});
 
   const auto target = [](int i) { return glm::vec3(static_cast<float>(i % 50), 4.0f, -static_cast<float>(i % 30)); };
@@ -242,6 +246,8 @@ TEST_P(TransformJobSizeTest, MovedMembersMoveTheirDescendantsAndEveryIndexReadsM
     ASSERT_NEAR(glm::distance(grandchild.Position(), expected), 0.0f, 1e-3f) << "index " << i;
     ASSERT_NEAR(glm::distance(glm::vec3(grandchild.LocalToWorldMatrix()[3]), expected), 0.0f, 1e-3f) << "index " << i;
     ASSERT_TRUE(QuatEquals(grandchild.Rotation(), facing(i))) << "index " << i;
+    ASSERT_NE(stamps[static_cast<size_t>(i)], 0u) << "index " << i;
+    ASSERT_NE(grandchild.WorldStamp(), stamps[static_cast<size_t>(i)]) << "index " << i;
   }
 }
 
