@@ -37,16 +37,15 @@ concept TransformJob = std::move_constructible<Job> && requires(Job& job, int in
 
 namespace detail {
 // Jobs over fewer members than this run inline on the calling thread. Measured with bench_jobs'
-// move step (one position read and write per member, root transforms) run inline and handed
-// out to the pool at 500 to 100,000 members, release build, 15 cores shared with seven other
-// builds (load 25-40), two to four runs per size: handed out it was slower at every size up to
-// 16,000 (500: 5-14 us against 2 us inline; 16,000: 103-127 us against 62-107 us), mixed from
-// 24,000 to 64,000 (24,000: 112-158 against 151-174; 32,000: 247-339 against 220-269; 64,000:
-// 435-743 against 580-614) and clearly ahead at 100,000 (937-1,466 against 1,832-1,899). So the
-// crossover is about 32,000; an idle machine moves it down, and the game's batches (hundreds of
-// members) stay far below it either way. Each hand-out also leaves the woken workers spinning
-// for a while, CPU time a frame of small jobs would pay for nothing.
-inline constexpr int kInlineJobBelow = 32768;
+// move step (one position read and write per root member) inline on one worker and handed out
+// to the pool, release build, 15 cores with a test run beside it (load 4), two runs per size, in
+// microseconds inline against handed out: 2,000: 5.0-5.2 against 11.6-12.2; 4,000: 9.7-11.4
+// against 13.5-16.4; 8,000: 19.6-24.1 against 17.8-21.0; 16,000: 40-57 against 25-27; 32,000:
+// 79-96 against 32-64; 64,000: 158-186 against 45-57. So the crossover is a little below 8,000;
+// a busier machine moves it up, and the game's batches (hundreds of members) stay far below it
+// either way. Each hand-out also leaves the woken workers spinning for a while, CPU time a
+// frame of small jobs would pay for nothing.
+inline constexpr int kInlineJobBelow = 8192;
 
 // Tests whose point is the hand-out to the workers (the thread sanitizer's threaded tests) set
 // the size below which jobs run inline for as long as this lives; main thread only, never while
