@@ -167,8 +167,23 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   std::vector<btCollisionObject*> _queued;
 };
 
+namespace {
+
+// Bullet's pools of contact manifolds and pair algorithms, made whole (and written through) when
+// the world is: its default of 4,096 each touches about 4.4 MB at every start. The busiest
+// scenes measured hold about 330 manifolds at once (a whole level) and 205 (the peak-load
+// benchmark); past the pool Bullet takes each one from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
+}  // namespace
+
 Simulation::Simulation()
-    : _config(std::make_unique<btDefaultCollisionConfiguration>()),
+    : _config(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
