@@ -93,6 +93,15 @@ Transform& MakePlaced(const char* name, Transform* parent, float seed) {
   return t;
 }
 
+Rig MakeRig() {
+  Transform& root = MakePlaced("Root", nullptr, 1.0f);
+  Transform& middle = MakePlaced("Middle", &root, 2.0f);
+  Transform& leaf = MakePlaced("Leaf", &middle, 3.0f);
+  Transform& side = MakePlaced("Side", nullptr, 1.5f);
+  Transform& sideChild = MakePlaced("SideChild", &side, 2.5f);
+  return {root, middle, leaf, side, sideChild};
+}
+
 struct CacheCase {
   const char* name;
   std::function<void(const Rig&, World&)> change;
@@ -167,12 +176,7 @@ class TransformCacheTest : public testing::TestWorld, public ::testing::WithPara
 class TransformSlotTest : public testing::TestWorld {};
 
 TEST_P(TransformCacheTest, WorldValuesAfterAChangeAreTheParentChainsProducts) {
-  Transform& root = MakePlaced("Root", nullptr, 1.0f);
-  Transform& middle = MakePlaced("Middle", &root, 2.0f);
-  Transform& leaf = MakePlaced("Leaf", &middle, 3.0f);
-  Transform& side = MakePlaced("Side", nullptr, 1.5f);
-  Transform& sideChild = MakePlaced("SideChild", &side, 2.5f);
-  const Rig rig{root, middle, leaf, side, sideChild};
+  const Rig rig = MakeRig();
   for (const Transform* t : rig.All()) ReadAll(*t);
 
   GetParam().change(rig, *world);
@@ -186,12 +190,7 @@ TEST_P(TransformCacheTest, WorldValuesAfterAChangeAreTheParentChainsProducts) {
 // stamp stays: any change of a world value must give a new stamp, and the Side rig, which no case
 // changes, must keep its stamps.
 TEST_P(TransformCacheTest, TheWorldStampChangesWithEveryWorldValueAndOnlyThen) {
-  Transform& root = MakePlaced("Root", nullptr, 1.0f);
-  Transform& middle = MakePlaced("Middle", &root, 2.0f);
-  Transform& leaf = MakePlaced("Leaf", &middle, 3.0f);
-  Transform& side = MakePlaced("Side", nullptr, 1.5f);
-  Transform& sideChild = MakePlaced("SideChild", &side, 2.5f);
-  const Rig rig{root, middle, leaf, side, sideChild};
+  const Rig rig = MakeRig();
   struct Seen {
     uint32_t stamp;
     glm::mat4 matrix;
@@ -216,7 +215,7 @@ TEST_P(TransformCacheTest, TheWorldStampChangesWithEveryWorldValueAndOnlyThen) {
     if (std::memcmp(&before[i].matrix, &matrix, sizeof(glm::mat4)) != 0) {
       EXPECT_NE(stamp, before[i].stamp) << name << ": the world placement changed under the same stamp";
     }
-    if (&t == &side || &t == &sideChild) {
+    if (&t == &rig.side || &t == &rig.sideChild) {
       EXPECT_EQ(stamp, before[i].stamp) << name << ": untouched, yet a new stamp";
     }
   }
