@@ -4,6 +4,7 @@
 #include "app/Options.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 
 #include "content/Content.h"
 #include "engine/core/TextCompare.h"
+#include "engine/services/RemoteConfig.h"
 
 namespace app {
 namespace {
@@ -208,25 +210,81 @@ bool InFolder(const fs::path& file, const std::string& folder) {
   return fs::equivalent(parent, folder, ec) || parent == fs::weakly_canonical(folder, ec);
 }
 
+// Where a chain of symbolic links ends (the path itself when it is none), so that a link to a
+// file that does not exist yet is judged by where the file would be made.
+fs::path LinkTarget(fs::path path) {
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && fs::is_symlink(path, ec); ++hops) {
+    const fs::path target = fs::read_symlink(path, ec);
+    if (ec) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path;
+}
+
+// The player's and the game's own files the state-hash file must not be, whatever name reaches
+// them (a symbolic or hard link): every file in those folders, and the remote configuration
+// when it is a file.
+struct GuardedFolder {
+  std::string name;    // "the data folder"
+  std::string holds;   // "beside the saves"
+  std::string folder;  // empty: none
+};
+struct GuardedFiles {
+  std::vector<GuardedFolder> folders;
+  std::string remoteConfig;
+};
+
+// The guarded file that is the same file as the open descriptor, or an empty text.
+std::string SameFileAs(int fd, const GuardedFiles& guarded) {
+  struct stat own {};
+  if (fstat(fd, &own) != 0) return {};
+  const auto same = [&own](const fs::path& path) {
+    struct stat other {};
+    return stat(path.c_str(), &other) == 0 && other.st_dev == own.st_dev && other.st_ino == own.st_ino;
+  };
+  for (const GuardedFolder& guard : guarded.folders) {
+    if (guard.folder.empty()) continue;
+    std::error_code ec;
+    // Bounded: these folders hold a handful of files, the shipped assets some hundreds.
+    int visited = 0;
+    for (fs::recursive_directory_iterator it(guard.folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end && visited < 10000; it.increment(ec), ++visited) {
+      if (same(it->path())) return fmt::format("'{}' in {}", it->path().string(), guard.name);
+    }
+  }
+  // An address (any "://" left is http or https) names no file here.
+  const std::string& config = guarded.remoteConfig;
+  if (!config.empty() && config.find("://") == std::string::npos && same(config))
+    return fmt::format("'{}', the remote configuration", config);
+  return {};
+}
+
 // Why the state-hash file cannot be written, or an empty text when it can. Makes the file when
 // it is missing but never shortens one: it is emptied only once the run holds its data folder
-// (EmptyStateHashFile). A file among the saves or the log would be overwritten by the lines, so
-// those folders' files are refused; a named pipe without a reader is refused at once rather than
-// waited on.
-std::string StateHashProblem(const std::string& file, const std::string& dataDir, const std::string& stateDir) {
+// (EmptyStateHashFile). A file among the saves, the log or the shipped data would be overwritten
+// by the lines, so those folders' files are refused, however they are reached; a named pipe
+// without a reader is refused at once rather than waited on. The file stays open in `fd` for the
+// whole run: a pipe's reader would otherwise see its end before the run writes a line.
+std::string StateHashProblem(const std::string& file, const GuardedFiles& guarded, int& fd) {
+  fd = -1;
   std::error_code ec;
   if (fs::is_directory(file, ec)) return fmt::format("'{}' is a folder; give a file name", file);
-  if (InFolder(file, dataDir))
-    return fmt::format("'{}' is in the data folder {}, beside the saves; give a file outside it", file, dataDir);
-  if (InFolder(file, stateDir))
-    return fmt::format("'{}' is in the state folder {}, beside the log; give a file outside it", file, stateDir);
-  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0 && errno == ENXIO)
+  for (const GuardedFolder& guard : guarded.folders) {
+    if (InFolder(file, guard.folder) || InFolder(LinkTarget(file), guard.folder))
+      return fmt::format("'{}' is in {} {}, {}; give a file outside it", file, guard.name, guard.folder, guard.holds);
+  }
+  const int opened = open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (opened < 0 && errno == ENXIO)
     return fmt::format("'{}' is a named pipe that nothing reads; give a file, or start its reader first", file);
-  if (fd < 0)
+  if (opened < 0)
     return fmt::format("cannot write '{}' ({}); give a file in an existing, writable folder", file,
                        std::strerror(errno));
-  close(fd);
+  if (std::string same = SameFileAs(opened, guarded); !same.empty()) {
+    close(opened);
+    return fmt::format("'{}' is the same file as {}; give a file of its own", file, same);
+  }
+  fd = opened;
   return {};
 }
 
@@ -350,11 +408,16 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
     CheckNotEmpty(cli, "--scene", out.scene);
     CheckNotEmpty(cli, "--state-hash", out.stateHash);
     CheckCombinations(out);
+    if (std::string problem = engine::RemoteConfigSourceProblem(out.remoteConfig); !problem.empty())
+      throw CLI::ValidationError(fmt::format("--remote-config: {}", problem));
     if (!out.stateHash.empty()) {
-      const std::string dataDir =
-          out.dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share").value_or("") : out.dataDir;
-      const std::string stateDir = XdgFolder("XDG_STATE_HOME", ".local/state").value_or("");
-      if (std::string problem = StateHashProblem(out.stateHash, dataDir, stateDir); !problem.empty())
+      GuardedFiles guarded{
+          .folders = {{"the data folder", "beside the saves",
+                       out.dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share").value_or("") : out.dataDir},
+                      {"the state folder", "beside the log", XdgFolder("XDG_STATE_HOME", ".local/state").value_or("")},
+                      {"the assets folder", "among the game's shipped data", DefaultAssets()}},
+          .remoteConfig = out.remoteConfig};
+      if (std::string problem = StateHashProblem(out.stateHash, guarded, out.stateHashFd); !problem.empty())
         throw CLI::ValidationError(fmt::format("--state-hash: {}", problem));
     }
     if (!out.screenshot.empty()) {
@@ -388,10 +451,13 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
   return std::nullopt;
 }
 
-std::string EmptyStateHashFile(const std::string& file) {
-  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) return fmt::format("cannot empty '{}' ({})", file, std::strerror(errno));
-  close(fd);
+std::string EmptyStateHashFile(const Options& options) {
+  // Only a regular file holds earlier lines; a pipe or a device has nothing to empty.
+  struct stat st {};
+  if (fstat(options.stateHashFd, &st) != 0)
+    return fmt::format("cannot empty '{}' ({})", options.stateHash, std::strerror(errno));
+  if (S_ISREG(st.st_mode) && ftruncate(options.stateHashFd, 0) != 0)
+    return fmt::format("cannot empty '{}' ({})", options.stateHash, std::strerror(errno));
   return {};
 }
 

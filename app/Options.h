@@ -23,7 +23,10 @@ struct Options {
   bool autoplay = false;      // a scripted player plays the levels
   std::optional<int> levels;  // stop after this many completed levels
   std::string stateHash;      // file of one state hash per completed level, when set
-  int windowWidth = 1280;     // the window's size (headless: the screenshot's)
+  // That file as checked, held open until the process ends (a pipe's reader would otherwise
+  // see its end before the first line); -1 without one.
+  int stateHashFd = -1;
+  int windowWidth = 1280;  // the window's size (headless: the screenshot's)
   int windowHeight = 720;
   std::string commandLine;  // as a shell would take it back, for the log file
 };
@@ -35,9 +38,9 @@ struct Options {
 // nothing to go on.
 std::optional<int> Parse(int argc, char** argv, Options& out);
 
-// Empties the state-hash file, so a run leaves no lines of an earlier one; called once the run
-// holds its data folder (a run refused for a taken folder changes nothing). Why it failed, or an
-// empty text.
-std::string EmptyStateHashFile(const std::string& file);
+// Empties the state-hash file held open by Parse, so a run leaves no lines of an earlier one;
+// called once the run holds its data folder (a run refused for a taken folder changes nothing).
+// Why it failed, or an empty text.
+std::string EmptyStateHashFile(const Options& options);
 
 }  // namespace app

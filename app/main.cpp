@@ -70,7 +70,7 @@ int Run(const app::Options& options) {
     return 1;
   }
   if (!options.stateHash.empty()) {
-    if (std::string problem = app::EmptyStateHashFile(options.stateHash); !problem.empty()) {
+    if (std::string problem = app::EmptyStateHashFile(options); !problem.empty()) {
       engine::Log::Error(fmt::format("--state-hash: {}", problem));
       return 2;
     }
@@ -161,6 +161,9 @@ int Run(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write to a pipe whose reader is gone (the state-hash file, the terminal) fails with an error
+  // the run handles, instead of killing the game before it saves.
+  std::signal(SIGPIPE, SIG_IGN);
   app::Options options;
   if (auto code = app::Parse(argc, argv, options)) return *code;
   std::signal(SIGINT, OnSignal);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <typeinfo>
 
 #include <fmt/chrono.h>
@@ -183,16 +184,23 @@ std::string ExceptionTypeName(const std::exception& e) {
 ConsoleLogSink::ConsoleLogSink() : _colour(isatty(fileno(stderr)) != 0) {}
 
 void ConsoleLogSink::Write(const LogEntry& entry) {
+  if (_closed) return;
   std::string text = _colour ? MarkupToAnsi(entry.text) : StripMarkup(entry.text);
   std::string_view prefix = entry.level == LogLevel::Info ? std::string_view() : LevelName(entry.level);
-  if (_colour && (entry.level == LogLevel::Error || entry.level == LogLevel::Exception))
-    fmt::print(stderr, "\x1b[31m{}:\x1b[39m {}\n", prefix, text);
-  else if (_colour && entry.level == LogLevel::Warning)
-    fmt::print(stderr, "\x1b[33m{}:\x1b[39m {}\n", prefix, text);
-  else if (prefix.empty())
-    fmt::print(stderr, "{}\n", text);
-  else
-    fmt::print(stderr, "{}: {}\n", prefix, text);
+  try {
+    if (_colour && (entry.level == LogLevel::Error || entry.level == LogLevel::Exception))
+      fmt::print(stderr, "\x1b[31m{}:\x1b[39m {}\n", prefix, text);
+    else if (_colour && entry.level == LogLevel::Warning)
+      fmt::print(stderr, "\x1b[33m{}:\x1b[39m {}\n", prefix, text);
+    else if (prefix.empty())
+      fmt::print(stderr, "{}\n", text);
+    else
+      fmt::print(stderr, "{}: {}\n", prefix, text);
+  } catch (const std::system_error&) {
+    // The terminal or the pipe it went to is gone (a reader that quit): the run goes on, and the
+    // log file, when there is one, keeps every line.
+    _closed = true;
+  }
 }
 
 struct FileLogSink::Impl {

@@ -62,10 +62,13 @@ class Log {
 class ConsoleLogSink : public ILogSink {
  public:
   ConsoleLogSink();
+  // A write that fails (standard error closed, or a pipe without a reader) ends the sink's
+  // output for good, and nothing is thrown.
   void Write(const LogEntry& entry) override;
 
  private:
   bool _colour;
+  bool _closed = false;
 };
 
 // What the first line of a run in the log file tells besides the date and time.

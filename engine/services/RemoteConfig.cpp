@@ -207,13 +207,17 @@ void CheckAttributes(const nlohmann::json& j, std::string_view name) {
 
 }  // namespace
 
+std::string RemoteConfigSourceProblem(const std::string& source) {
+  if (source.find("://") == std::string::npos || IsHttpUrl(source)) return {};
+  return fmt::format(
+      "remote configuration source \"{}\": only http and https addresses are fetched; give an http(s) URL or a "
+      "plain file path",
+      source);
+}
+
 LocalRemoteConfig::LocalRemoteConfig(RemoteConfigOptions options) : _options(std::move(options)) {
-  const std::string& source = _options.source;
-  if (source.find("://") != std::string::npos && !IsHttpUrl(source))
-    throw std::invalid_argument(fmt::format(
-        "remote configuration source \"{}\": only http and https addresses are fetched; give an http(s) URL or a "
-        "plain file path",
-        source));
+  if (std::string problem = RemoteConfigSourceProblem(_options.source); !problem.empty())
+    throw std::invalid_argument(problem);
 }
 
 LocalRemoteConfig::~LocalRemoteConfig() { *_alive = false; }

@@ -79,6 +79,10 @@ struct RemoteConfigOptions {
   long timeoutSeconds = 10;
 };
 
+// Why a remote-configuration source is refused (a scheme other than http or https, such as
+// "ftp://…" or "file://…"), or an empty text; checked before anything is fetched or read.
+[[nodiscard]] std::string RemoteConfigSourceProblem(const std::string& source);
+
 class LocalRemoteConfig : public IRemoteConfig {
  public:
   // Throws std::invalid_argument for a source with a scheme other than http or https

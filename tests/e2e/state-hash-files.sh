@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A state-hash file that would overwrite the player's files, or block the start, is refused with
 # exit code 2 before anything is written, and the file is left as it was: the save store named
-# as the file, the log file, and a named pipe that nothing reads (refused at once, not waited
-# on): state-hash-files.sh RAILWARDEN DATA_DIR
+# as the file, through a linked folder, a symbolic link or a hard link, the log file, the remote
+# configuration, and a named pipe that nothing reads (refused at once, not waited on). A pipe
+# with a reader gets the lines: state-hash-files.sh RAILWARDEN DATA_DIR
 set -u
 exe="$1"
 data="$2"
@@ -13,11 +14,13 @@ fail() { echo "$1"; cat "$err"; exit 1; }
 export XDG_STATE_HOME="$data/state"
 
 # refused FILE, text standard error must hold
+# refused FILE, text standard error must hold [further flags]
 check() {
   local file="$1" needle="$2" before=""
+  shift 2
   [ -f "$file" ] && before=$(sha256sum <"$file")
   timeout 20 "$exe" --headless --max-speed --autoplay --levels 1 --data-dir "$data/saves" --state-hash "$file" \
-    2>"$err" >/dev/null
+    "$@" 2>"$err" >/dev/null
   local code=$?
   [ "$code" = 2 ] || fail "--state-hash $file: exit code $code, expected 2:"
   grep -q -- "$needle" "$err" || fail "--state-hash $file: standard error lacks '$needle':"
@@ -33,6 +36,38 @@ ln -s "$data/saves" "$data/link"
 check "$data/link/prefs.sqlite3" "beside the saves"
 printf 'earlier runs\n' >"$data/state/railwarden/railwarden.log"
 check "$data/state/railwarden/railwarden.log" "beside the log"
+ln -s "$data/saves/prefs.sqlite3" "$data/store-link"
+check "$data/store-link" "beside the saves"
+ln "$data/saves/prefs.sqlite3" "$data/store-hard-link"
+check "$data/store-hard-link" "is the same file as '$data/saves/prefs.sqlite3' in the data folder"
+ln -s "$data/state/railwarden/railwarden.log" "$data/log-link"
+check "$data/log-link" "beside the log"
+# A link to a file not made yet in the data folder would make it there.
+ln -s "$data/saves/new-file" "$data/dangling-link"
+check "$data/dangling-link" "beside the saves"
+[ ! -e "$data/saves/new-file" ] || fail "the dangling link made its file in the data folder"
+printf '{}\n' >"$data/config.json"
+check "$data/config.json" "the remote configuration" --remote-config "$data/config.json"
 mkfifo "$data/pipe"
 check "$data/pipe" "is a named pipe that nothing reads"
+
+# A reader that starts before the run gets every line, though the file is opened to be checked
+# before the run holds its data folder.
+cat "$data/pipe" >"$data/from-pipe" &
+reader=$!
+timeout 60 "$exe" --headless --max-speed --autoplay --levels 1 --seed 1 --data-dir "$data/piped" \
+  --state-hash "$data/pipe" 2>"$err" >/dev/null
+code=$?
+wait "$reader"
+[ "$code" = 0 ] || fail "--state-hash to a pipe with a reader: exit code $code, expected 0:"
+grep -q '^level 1 ' "$data/from-pipe" || fail "the pipe's reader got no level line:"
+
+# A reader that leaves early makes the next line fail: the run stops with exit code 2 (as a
+# failed write does), its saves kept, instead of dying of the broken pipe.
+head -c 1 "$data/pipe" >/dev/null &
+timeout 120 "$exe" --headless --max-speed --autoplay --levels 3 --seed 1 --data-dir "$data/broken" \
+  --state-hash "$data/pipe" 2>"$err" >/dev/null
+code=$?
+[ "$code" = 2 ] || fail "--state-hash to a pipe whose reader left: exit code $code, expected 2:"
+grep -q "could not be written" "$err" || fail "the broken pipe was not reported:"
 exit 0

@@ -2,6 +2,10 @@
 // each entry carries its seconds since the run began, and runs append to one file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -77,4 +81,30 @@ TEST_F(LogFileTest, APipeInTheLogsPlaceIsRefusedWithoutWaiting) {
 }
 
 }  // namespace
+// Standard error on a pipe whose reader is gone (a run piped into `head -1`): the console's
+// writes fail, and the log must neither throw nor stop the run.
+TEST(ConsoleLogSinkTest, AConsoleWhoseReaderIsGoneNeitherThrowsNorStopsTheRun) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  void (*previousHandler)(int) = std::signal(SIGPIPE, SIG_IGN);
+  std::fflush(stderr);
+  const int savedStderr = dup(STDERR_FILENO);
+  ASSERT_GE(savedStderr, 0);
+  ASSERT_EQ(dup2(ends[1], STDERR_FILENO), STDERR_FILENO);
+  ConsoleLogSink sink;
+  bool threw = false;
+  try {
+    for (int i = 0; i < 3; ++i) sink.Write({LogLevel::Info, "a line nobody reads"});
+  } catch (...) {
+    threw = true;
+  }
+  std::clearerr(stderr);
+  dup2(savedStderr, STDERR_FILENO);
+  close(savedStderr);
+  close(ends[1]);
+  std::signal(SIGPIPE, previousHandler);
+  EXPECT_FALSE(threw);
+}
+
 }  // namespace engine
