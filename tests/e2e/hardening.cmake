@@ -17,6 +17,26 @@ set_tests_properties(e2e.hardening.state_hash_refuses_the_players_files PROPERTI
 if(sanitizer_env)
   set_tests_properties(e2e.hardening.state_hash_refuses_the_players_files PROPERTIES ENVIRONMENT "${sanitizer_env}")
 endif()
+# The scripts refuse what they cannot run before they install or build anything.
+foreach(case "space|prefs wav" "slash|prefs/" "dot|.")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 target)
+  add_test(NAME e2e.hardening.fuzz_run_refuses_target_${name}
+           COMMAND ${run} 2 --stderr-has "no fuzz target" -- ${PROJECT_SOURCE_DIR}/fuzz/run 5 "${target}")
+endforeach()
+add_test(NAME e2e.hardening.fuzz_run_refuses_fuzz_jobs
+         COMMAND ${run} 2 --stderr-has "FUZZ_JOBS must be" -- env FUZZ_JOBS=x ${PROJECT_SOURCE_DIR}/fuzz/run 5 prefs)
+foreach(case "too_many|2147483648" "extra_word|5;extra")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(SUBLIST case 1 -1 arguments)
+  add_test(NAME e2e.hardening.soak_refuses_${name}
+           COMMAND ${run} 2 --stderr-has "usage: ./soak N" -- ${PROJECT_SOURCE_DIR}/soak ${arguments})
+endforeach()
+set_tests_properties(e2e.hardening.fuzz_run_refuses_target_space e2e.hardening.fuzz_run_refuses_target_slash
+                     e2e.hardening.fuzz_run_refuses_target_dot e2e.hardening.fuzz_run_refuses_fuzz_jobs
+                     e2e.hardening.soak_refuses_too_many e2e.hardening.soak_refuses_extra_word PROPERTIES TIMEOUT 20)
 if(SANITIZE)
   return()
 endif()
