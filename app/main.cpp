@@ -53,6 +53,14 @@ int Run(const app::Options& options) {
     engine::Log::Error(fmt::format("the asset folder '{}' does not exist; reinstall the game", options.assetsDir));
     return 1;
   }
+  // The registrations need no world; a scene name nothing registered is refused before the
+  // data folder is made or a window opens.
+  content::RegisterContent();
+  if (!options.scene.empty() && !engine::SceneRegistry::Has(options.scene)) {
+    engine::Log::Error(fmt::format("there is no scene '{}'; --scene takes a registered scene name: {}", options.scene,
+                                   fmt::join(engine::SceneRegistry::Names(), ", ")));
+    return 2;
+  }
   // Saves that exist but cannot be read (or a pipe in their place) make the folder unusable; said
   // before the lock file is written there, so such a folder is left exactly as it was.
   try {
@@ -110,7 +118,6 @@ int Run(const app::Options& options) {
     return 2;
   }
   backend->Install(*world);
-  content::RegisterContent();
   // A state-hash line that cannot be written mid-run is the unwritable file of the command line,
   // found late: the run stops (the game quits, saving as usual) and ends with its exit code.
   bool stateHashFailed = false;
@@ -118,11 +125,6 @@ int Run(const app::Options& options) {
                         .levels = options.levels.value_or(0),
                         .stateHashFile = options.stateHash,
                         .onStateHashFailed = [&stateHashFailed] { stateHashFailed = true; }});
-  if (!options.scene.empty() && !engine::SceneRegistry::Has(options.scene)) {
-    engine::Log::Error(fmt::format("there is no scene '{}'; --scene takes a registered scene name: {}", options.scene,
-                                   fmt::join(engine::SceneRegistry::Names(), ", ")));
-    return 2;
-  }
   if (options.scene.empty()) {
     engine::BootFirstScene(content::FirstScene());
   } else {

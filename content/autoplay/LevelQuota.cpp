@@ -34,7 +34,8 @@ void LevelQuota::OnState(game::GameState state) {
 void LevelQuota::Update() {
   if (!_quitting || _quitAsked) return;
   _quitAsked = true;
-  engine::Log::Info(fmt::format("{} levels completed; stopping as --levels asks", _completed));
+  engine::Log::Info(
+      fmt::format("{} level{} completed; stopping as --levels asks", _completed, _completed == 1 ? "" : "s"));
   engine::Services::Application().Quit();
 }
 

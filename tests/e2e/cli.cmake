@@ -197,6 +197,10 @@ add_test(NAME e2e.cli.unknown_scene_lists_the_scenes
                  --err-has "BackendTestScene" -- ${game} --headless --frames 1 --scene NoSuchScene
                  --data-dir ${data}/cli-unknown-scene)
 
+# Refused values touch nothing: no data folder is made and no state-hash file emptied.
+add_test(NAME e2e.cli.refused_values_touch_nothing
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli-untouched.sh ${game} ${data}/cli-untouched)
+
 # Flags that each work alone but together would run for ever or write nothing are refused before
 # the run; the level scene asked for by name still plays levels and keeps both.
 foreach(case "levels_with_another_scene|--levels counts completed levels, but --scene VornTestTimer plays no level|--headless;--autoplay;--levels;1;--scene;VornTestTimer"

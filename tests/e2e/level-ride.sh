@@ -14,7 +14,7 @@ trap 'rm -f "$err"' EXIT
 "$exe" --headless --max-speed --autoplay --levels 1 --seed 2 --data-dir "$data" 2>"$err" >/dev/null ||
   fail "first run failed:" "$err"
 for line in "Game: lobby of level 1" "Game: level 1 started" "Game: the train reached the end of the rail" \
-  "Game: level 1 complete" "Game: lobby of level 2" "1 levels completed; stopping as --levels asks"; do
+  "Game: level 1 complete" "Game: lobby of level 2" "1 level completed; stopping as --levels asks"; do
   grep -qF "$line" "$err" || fail "the first run did not log '$line':" "$err"
 done
 money=$(pref JV_Money)
