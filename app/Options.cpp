@@ -89,7 +89,12 @@ void CheckFlagUse(int argc, char** argv) {
       throw CLI::ValidationError(fmt::format("{} is given twice; give it once, with {}", name, flag->takes));
     }
     seen.push_back(name);
-    if (flag->takes.empty() || equals != std::string_view::npos) continue;
+    if (flag->takes.empty()) continue;
+    // "--seed=" reaches the parser as a flag without its value, which it would name by the
+    // value's placeholder only.
+    if (equals + 1 == arg.size())
+      throw CLI::ValidationError(fmt::format("{} takes {}; the value is empty", name, flag->takes));
+    if (equals != std::string_view::npos) continue;
     if (i + 1 >= argc || LooksLikeFlag(argv[i + 1]))
       throw CLI::ValidationError(fmt::format("{} takes {}; none was given", name, flag->takes));
     ++i;

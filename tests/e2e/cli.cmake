@@ -123,7 +123,9 @@ set(flag_use_cases
     "headless_twice|--headless is given twice^ give it once|--headless^--headless"
     "frames_twice|--frames is given twice^ give it once, with a whole number of frames, 1 or more|--frames^1^--frames=2"
     "data_dir_twice|--data-dir is given twice^ give it once, with a folder|--data-dir^${data}/cli-a^--data-dir^${data}/cli-b"
-    "log_level_unknown|--log-level takes debug, info, warning or error, not 'loud'|--log-level^loud")
+    "log_level_unknown|--log-level takes debug, info, warning or error, not 'loud'|--log-level^loud"
+    "seed_empty_after_equals|--seed takes a whole number from 0 to 4294967295^ the value is empty|--seed="
+    "state_hash_empty_after_equals|--state-hash takes a file name^ the value is empty|--state-hash=")
 foreach(case IN LISTS flag_use_cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 label)
