@@ -655,11 +655,20 @@ void CheckSaveStore(const std::filesystem::path& dataDir) { (void)ProbeStore(dat
 PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : _impl(std::make_unique<Impl>()) {
   std::error_code error;
   std::filesystem::create_directories(dataDir, error);
-  if (error || !std::filesystem::is_directory(dataDir))
+  if (error || !std::filesystem::is_directory(dataDir)) {
+    // A symbolic link whose target is missing is "there" to the folder's creation, so its own
+    // error would only say that the file exists.
+    std::error_code linkError;
+    const bool danglingLink =
+        std::filesystem::is_symlink(dataDir, linkError) && !std::filesystem::exists(dataDir, linkError);
+    const std::string why = danglingLink ? fmt::format("it is a symbolic link to {}, which does not exist",
+                                                       std::filesystem::read_symlink(dataDir, linkError).string())
+                            : error      ? error.message()
+                                         : "it is not a folder";
     throw std::runtime_error(
-        fmt::format("Cannot create the data folder {} for the preferences: {}; pass a writable "
-                    "folder with --data-dir",
-                    dataDir.string(), error ? error.message() : "it is not a folder"));
+        fmt::format("Cannot create the data folder {} for the preferences: {}; pass a writable folder with --data-dir",
+                    dataDir.string(), why));
+  }
   Impl& impl = *_impl;
   impl.file = dataDir / kFileName;
   bool existed = false;

@@ -135,6 +135,18 @@ TEST_F(PrefsTest, EveryKindRoundTripsAndSurvivesReopening) {
                                                     "nan", "string"}));
 }
 
+TEST_F(PrefsTest, ADataFolderThatIsALinkToNothingIsRefusedSayingSo) {
+  fs::create_directories(_root);
+  fs::create_symlink(_root / "gone", _dir);
+  try {
+    PrefsStore prefs(_dir);
+    FAIL() << "a link to nothing was taken as the data folder";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("is a symbolic link to"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(_root / "gone"));
+}
+
 TEST_F(PrefsTest, MissingKeysAndOtherKindsGiveTheDefault) {
   PrefsStore prefs(_dir);
   prefs.SetInt("int", 7);
