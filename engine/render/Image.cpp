@@ -69,8 +69,12 @@ void SavePng(const std::string& path, const Image& image) {
   // A screenshot goes into a folder the user chose; a mistyped one is an error, not a new folder.
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code ec;
-  if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+    if (std::filesystem::exists(folder, ec))
+      throw std::runtime_error(
+          fmt::format("SavePng: '{}' is not a folder; give a file in an existing folder", folder.string()));
     throw std::runtime_error(fmt::format("SavePng: the folder '{}' does not exist; create it first", folder.string()));
+  }
   try {
     WriteFileAtomically(path, png);
   } catch (const std::runtime_error& e) {

@@ -118,6 +118,14 @@ TEST(TextureTest, SavePngReplacesTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_NE(std::string(e.what()).find("missing"), std::string::npos) << e.what();
   }
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"screenshot.png"});
+
+  // A file where the folder should be is named as such, not as a missing folder.
+  try {
+    SavePng((path / "x.png").string(), Gradient().ToImage());
+    FAIL() << "expected an error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("is not a folder"), std::string::npos) << e.what();
+  }
 }
 
 TEST(TextureTest, BlitScalesWithTheSourceFilterMode) {
