@@ -125,21 +125,28 @@ void Autoplayer::LogWhatIsSeen(game::GameState state) const {
 
 void Autoplayer::ActInLobby() {
   if (_lastCard) {
-    if (_lastCard->Level() <= _lastCardLevel) _refused.insert(_lastCard.get());
+    if (_lastCard->Level() <= _lastCardLevel) {
+      _refused.insert(_lastCard.get());
+      // A refused card bought nothing: the lobby's own choice passes to the next card.
+      if (_lastCardOwnChoice) --_ownChoices;
+    }
     _lastCard = nullptr;
   }
   if (_cardClicks < kMaxCardClicksPerLobby) {
     // A player who follows the hand buys what it points at, or rides on to earn its price.
     game::CardUI* pointed = CardUnderHand();
     game::CardUI* card = nullptr;
+    bool ownChoice = false;
     if (pointed != nullptr) {
       if (Affordable(*pointed)) card = pointed;
     } else if (_ownChoices < kMaxOwnChoicesPerLobby) {
       card = CheapestAffordable();
-      if (card != nullptr) ++_ownChoices;
+      ownChoice = card != nullptr;
+      if (ownChoice) ++_ownChoices;
     }
     if (card != nullptr) {
       ClickCard(*card);
+      _lastCardOwnChoice = ownChoice;
       return;
     }
   }

@@ -29,7 +29,8 @@ namespace content {
 class Autoplayer : public engine::Behaviour {
  public:
   // Card clicks per lobby before the start button, and of those the ones not pointed at by the
-  // tutorial's hand: one, so money is left for what the tutorial asks next.
+  // tutorial's hand: one, so money is left for what the tutorial asks next. A card that refused
+  // its purchase does not count: the choice goes to the next card the wallet pays for.
   static constexpr int kMaxCardClicksPerLobby = 3;
   static constexpr int kMaxOwnChoicesPerLobby = 1;
   // Seconds of game time between two clicks, and after a window opens: windows settle and a
@@ -71,6 +72,8 @@ class Autoplayer : public engine::Behaviour {
   // refused purchase (full train, no free point), not tried again in this lobby.
   std::shared_ptr<game::CardUpgrade> _lastCard;
   int _lastCardLevel = 0;
+  // The last card was the player's own choice, not the tutorial hand's.
+  bool _lastCardOwnChoice = false;
   std::set<const game::CardUpgrade*> _refused;
 };
 

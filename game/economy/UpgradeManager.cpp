@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
@@ -245,7 +246,28 @@ int UpgradeManager::MaxLevelTurrets(TurretType turretType) {
       throw std::out_of_range(fmt::format("turretType: {} is no turret kind", static_cast<int>(turretType)));
     max += LevelsOf(turretType);
   }
-  return max;
+  // The train starts with its default turrets, which the card never sold: the build and the
+  // levels each one stands at are purchases the card will never make, and counting them would
+  // leave it short of its maximum with every point full at its top level.
+  return max - DefaultPurchases(turretType);
+}
+
+int UpgradeManager::DefaultPurchases(TurretType turretType) {
+  int purchases = 0;
+  std::vector<int> taken;
+  for (const TurretData& record : _defaultTurret) {
+    if (record.turretType != turretType) continue;
+    // Only a record a fresh train builds stands for purchases; one it skips leaves its point for
+    // the card to fill.
+    if (record.idPoint < 0 || record.idPoint >= static_cast<int>(_points.size())) continue;
+    const TurretPoint* point = _points[static_cast<size_t>(record.idPoint)].Get();
+    if (point == nullptr || point->CurrentType() != turretType) continue;
+    if (record.Level < 0 || record.Level >= LevelsOf(turretType)) continue;
+    if (std::find(taken.begin(), taken.end(), record.idPoint) != taken.end()) continue;
+    taken.push_back(record.idPoint);
+    purchases += record.Level + 1;
+  }
+  return purchases;
 }
 
 void UpgradeManager::UpdateCardsData() {

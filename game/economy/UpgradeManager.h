@@ -72,8 +72,10 @@ class UpgradeManager : public engine::Behaviour {
   // The turret of the first point of the kind whose turret is below its top level, or null.
   [[nodiscard]] Turret* GetNotMaxLevelTurret(TurretType turretType) const;
   [[nodiscard]] int CountFreePoint(TurretType turretType) const;
-  // 1 + the levels of the kind's turret for each point of that kind: the card level at which
-  // every point holds a turret at its top level.
+  // The card level at which every point of the kind holds a turret at its top level: 1 + the
+  // levels of the kind's turret for each point of that kind, less the purchases the default
+  // turrets of that kind stand for (each its level + 1: the build and its upgrades), as the card
+  // never sold those.
   [[nodiscard]] int MaxLevelTurrets(TurretType turretType);
   // Sets the hero and gun cards' maxima from the points.
   void UpdateCardsData();
@@ -119,6 +121,10 @@ class UpgradeManager : public engine::Behaviour {
   [[nodiscard]] const engine::TemplateRef& TemplateOf(TurretType turretType) const;
   // The number of levels of the kind's turret template, read once from an inactive copy.
   [[nodiscard]] int LevelsOf(TurretType turretType);
+  // The purchases the default records of the kind stand for on this train: level + 1 for each
+  // record a fresh train builds (its point is of its kind and not yet taken by an earlier
+  // default record, and its level is one its turret has).
+  [[nodiscard]] int DefaultPurchases(TurretType turretType);
   void TellCamera() const;
 
   std::vector<engine::TemplateRef> _defaultCars;

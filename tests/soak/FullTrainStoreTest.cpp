@@ -1,7 +1,7 @@
 // Tests of the soak's starting save store (tests/soak/full-train.sql) against the shipped train,
 // turret and card content: every record stands on its point at its turret's top level, the card
-// levels agree with the train, and no card sells anything more, however full the wallet, so a
-// soak from this store never grows the scene by a purchase.
+// levels agree with the train, and every card shows its maximum and sells nothing more, however
+// full the wallet, so a soak from this store never grows the scene by a purchase.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -24,6 +24,7 @@
 #include "engine/spline/Spline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiObject.h"
 #include "game/combat/Turret.h"
 #include "game/combat/TurretPoint.h"
@@ -156,6 +157,10 @@ TEST_F(FullTrainStoreTest, NoCardSellsAnythingMoreWhateverTheWallet) {
   for (const auto& view : list.CardUis()) {
     SCOPED_TRACE(view->Card()->Name());
     const int level = view->Card()->Level();
+    const engine::Transform* cost = view->transform().Find("Cost/Text");
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(cost->gameObject().GetComponent<engine::ui::Text>()->text(), "MAX LVL")
+        << "a card that sells nothing more says so";
     view->gameObject().GetComponent<engine::ui::Button>()->Press();
     EXPECT_EQ(view->Card()->Level(), level);
     EXPECT_EQ(wallet->Money(), kRich);

@@ -2,8 +2,8 @@
 -- runs that must not grow the scene by purchases (./soak): all four cars the rail-car card sells
 -- (card at its top level 5), a turret at its top level (2) on each of the six cars' twelve
 -- points, the hero and gun cards at the level those purchases leave (each kind's levels + 1,
--- summed: 18), the tutorial done, and a wallet that pays for either turret card's next price, so
--- the scripted player tries a purchase in every lobby and is refused.
+-- summed: 18, which is their maximum), the tutorial done, and a wallet that would pay for either
+-- turret card's price, so a card the game still sold would be bought (and the soak would fail).
 -- Rows as the game writes them: kinds "int", "string" and "bool" (0 or 1), the turret list in
 -- the game's own JSON text. Apply with: sqlite3 DATA_DIR/prefs.sqlite3 < full-train.sql
 CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);

@@ -1,8 +1,11 @@
 // Test of the level scene as a run loads it: built through the scene registry (so the objects'
 // hooks run when the build ends), driven by the game flow, with the lobby's cards in a row and
-// its settings button; and the scripted player's way through a lobby.
+// its settings button; and the scripted player's way through a lobby and its choice of card.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <ostream>
 #include <string>
 
 #include "content/Content.h"
@@ -122,5 +125,62 @@ TEST_F(LevelSceneTest, AutoplayerBuysTheCheapestCardOnceThenStartsTheRide) {
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->Clicks(), 2) << "the card, then start";
 }
+
+// A player whose shipped train is full but for its last hero point, with the gun card at the
+// level that train leaves it (its maximum) or, as a save may hold, behind its train (a price
+// shown, and nothing to build): the scripted player passes the gun card by and buys the hero
+// card, the next the wallet pays for.
+struct SkippedGunCase {
+  std::string name;
+  int gunLevel;
+  int clicks;
+};
+void PrintTo(const SkippedGunCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoplayerCardChoiceTest : public LevelSceneTest, public ::testing::WithParamInterface<SkippedGunCase> {};
+
+TEST_P(AutoplayerCardChoiceTest, GunCardWithNothingToSellIsPassedByForTheHeroCard) {
+  // The shipped train with every car bought: twelve points, hero on 0, 3, 5, 7, 9 and 11.
+  constexpr int kKinds[] = {0, 1, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0};
+  std::string records;
+  for (int point = 0; point < 11; ++point)
+    records +=
+        fmt::format("{}{{\"turretType\":{},\"idPoint\":{},\"Level\":2}}", point == 0 ? "" : ",", kKinds[point], point);
+  engine::Prefs::SetString("JV_TurretsData", "{\"data\":[" + records + "]}");
+  engine::Prefs::SetInt("JV_LevelTrain", 4);
+  engine::Prefs::SetInt("Card_CardBuyRailCar", 5);
+  engine::Prefs::SetInt("Card_CardBuyHero", 15);  // five hero turrets at their top, the first a default one
+  engine::Prefs::SetInt("Card_CardBuyGun", GetParam().gunLevel);
+  engine::Prefs::SetInt("JV_Money", 2000);
+  engine::Prefs::SetBool("JV_Tutorial", true);
+
+  game::GameManager& manager = LoadLevel({.autoplay = true});
+  auto wallet = engine::Resources::Load<game::PlayerData>("PlayerData");
+  auto hero = engine::Resources::Load<game::CardUpgrade>("Cards/CardBuyHero");
+  auto gun = engine::Resources::Load<game::CardUpgrade>("Cards/CardBuyGun");
+  const int heroPrice = hero->Cost();
+  ASSERT_LE(heroPrice, 2000);
+  ASSERT_EQ(gun->HaveMaxLevel(), GetParam().gunLevel == 18);
+  int frames = 0;
+  while (manager.CurrentState() == game::GameState::Lobby && frames < 10 * 60) {
+    Step();
+    ++frames;
+  }
+  EXPECT_EQ(manager.CurrentState(), game::GameState::Game) << "after " << frames << " frames";
+  EXPECT_EQ(hero->Level(), 16);
+  EXPECT_EQ(gun->Level(), GetParam().gunLevel);
+  EXPECT_EQ(wallet->Money(), 2000 - heroPrice);
+  EXPECT_NE(engine::Prefs::GetString("JV_TurretsData").find(R"({"turretType":0,"idPoint":11,"Level":0})"),
+            std::string::npos)
+      << "the hero turret stands on the free point";
+  auto* player = engine::FindObjectOfType<content::Autoplayer>();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->Clicks(), GetParam().clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(GunCards, AutoplayerCardChoiceTest,
+                         ::testing::Values(SkippedGunCase{"AtItsMaximum", 18, 2},
+                                           SkippedGunCase{"BehindItsTrain", 1, 3}),
+                         [](const ::testing::TestParamInfo<SkippedGunCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -77,8 +77,8 @@ TEST_F(UpgradeContentTest, FreshInstallRidesTwoCarsWithTheLeadCarsHeroAndGun) {
   EXPECT_EQ(Describe(manager), "H:H0 G:G0 G H ");
   auto hero = engine::Resources::Load<game::CardUpgrade>("Cards/CardBuyHero");
   auto gun = engine::Resources::Load<game::CardUpgrade>("Cards/CardBuyGun");
-  EXPECT_EQ(hero->MaxLevel(), 7) << "two hero points of three levels";
-  EXPECT_EQ(gun->MaxLevel(), 7);
+  EXPECT_EQ(hero->MaxLevel(), 6) << "two hero points of three levels, one holding the default hero";
+  EXPECT_EQ(gun->MaxLevel(), 6);
   // The turrets stand on the car's roof, each showing only its level's model.
   const game::Turret& turret = *manager.Points()[0]->CurrentTurret();
   EXPECT_EQ(&turret.transform().Parent()->gameObject(), &manager.Points()[0]->gameObject());

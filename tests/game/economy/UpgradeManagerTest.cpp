@@ -16,11 +16,15 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Templates.h"
 #include "engine/spline/Spline.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiObject.h"
 #include "game/combat/PoolBullet.h"
 #include "game/combat/Turret.h"
 #include "game/combat/TurretLevel.h"
 #include "game/combat/TurretPoint.h"
+#include "game/economy/CardUI.h"
 #include "game/economy/CardUpgrade.h"
+#include "game/economy/PlayerData.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/flow/CameraController.h"
 #include "game/flow/GameAssets.h"
@@ -196,10 +200,13 @@ TEST_F(UpgradeManagerTest, BoughtCarsTakeTheTemplatesInTurn) {
   EXPECT_EQ(train.Cars()[4]->gameObject().Name(), "RailCar_2");
 }
 
-// The turret card's maximum: 1 + the turret's levels for each point of its kind.
+// The turret card's maximum: 1 + the turret's levels for each point of its kind, less the
+// purchases the default turrets of that kind stand for; the card reaches it with the purchase
+// that leaves nothing of its kind to build or raise.
 struct MaximumCase {
   std::string name;
   std::vector<std::string> defaultCars;
+  std::vector<TurretData> defaults;
   int heroMax, gunMax;
 };
 void PrintTo(const MaximumCase& c, std::ostream* os) { *os << c.name; }
@@ -210,20 +217,86 @@ TEST_P(CardMaximumTest, TurretCardsReachTheirMaximumWhenEveryPointIsAtItsTop) {
   std::vector<engine::TemplateRef> cars;
   for (const std::string& car : GetParam().defaultCars) cars.emplace_back(car);
   manager->SetDefaultCars(cars);
-  manager->SetDefaultTurret({});
+  manager->SetDefaultTurret(GetParam().defaults);
   NewTrain();
   manager->LoadData();
   EXPECT_EQ(hero->MaxLevel(), GetParam().heroMax);
   EXPECT_EQ(gun->MaxLevel(), GetParam().gunMax);
+  for (const auto& card : {hero, gun}) {
+    SCOPED_TRACE(card->Name());
+    // Bought as the view buys: while below the maximum and the train has something to sell.
+    int purchases = 0;
+    while (!card->HaveMaxLevel() && card->CanFulfilPurchase() && purchases < 100) {
+      card->Upgrade();
+      ++purchases;
+    }
+    EXPECT_TRUE(card->HaveMaxLevel()) << "nothing is left to buy at level " << card->Level();
+    EXPECT_FALSE(card->CanFulfilPurchase()) << "at its maximum the train still sells";
+  }
+  for (const auto& point : manager->Points()) {
+    SCOPED_TRACE("point " + std::to_string(point->ID()));
+    ASSERT_NE(point->CurrentTurret(), nullptr);
+    EXPECT_FALSE(point->CurrentTurret()->HaveUnlock());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Maxima, CardMaximumTest,
     ::testing::Values(
-        MaximumCase{"ThreeHeroPointsOfThreeLevelsGiveTen", {"UmCarHeroGun", "UmCarHero", "UmCarHero"}, 10, 4},
-        MaximumCase{"NoPointOfAKindLeavesItsCardAtOne", {"UmCarGunGun"}, 1, 7},
-        MaximumCase{"ACarWithoutPointsAddsNothing", {"UmCarNone", "UmCarHero"}, 4, 1}),
+        MaximumCase{"ThreeHeroPointsOfThreeLevelsGiveTen", {"UmCarHeroGun", "UmCarHero", "UmCarHero"}, {}, 10, 4},
+        MaximumCase{"NoPointOfAKindLeavesItsCardAtOne", {"UmCarGunGun"}, {}, 1, 7},
+        MaximumCase{"ACarWithoutPointsAddsNothing", {"UmCarNone", "UmCarHero"}, {}, 4, 1},
+        MaximumCase{"DefaultTurretsAreThePurchasesOfTheirLevels",
+                    {"UmCarHeroGun", "UmCarHero", "UmCarHero"},
+                    {{kHero, 0, 0}, {kGun, 1, 0}, {kHero, 3, 1}},
+                    10 - 1 - 2,
+                    4 - 1},
+        MaximumCase{"DefaultTurretsAtTheTopOfEveryPointLeaveNothingToSell",
+                    {"UmCarHeroGun", "UmCarHero"},
+                    {{kHero, 0, 2}, {kGun, 1, 2}, {kHero, 2, 2}},
+                    1,
+                    1},
+        // A gun on a hero point, a point the train lacks, a level the turret lacks and a second
+        // record on a taken point are skipped by the train, so their points stay for sale.
+        MaximumCase{"DefaultRecordsTheTrainSkipsStandForNothing",
+                    {"UmCarHeroGun", "UmCarHero"},
+                    {{kGun, 0, 0}, {kHero, 7, 0}, {kHero, 2, 5}, {kHero, 0, 1}, {kHero, 0, 2}},
+                    7 - 2,
+                    4}),
     [](const ::testing::TestParamInfo<MaximumCase>& info) { return info.param.name; });
+
+// A train whose every point holds a default turret at its top level, in the lobby's card views:
+// both turret cards say so, and a click with a full wallet buys nothing.
+TEST_F(UpgradeManagerTest, FullDefaultTrainShowsMaxLevelOnBothTurretCardsAndSellsNothing) {
+  manager->SetDefaultTurret({{kHero, 0, 2}, {kGun, 1, 2}, {kHero, 2, 2}});
+  NewTrain();
+  manager->LoadData();
+  auto wallet = std::make_shared<PlayerData>();
+  wallet->SetMoney(1'000'000);
+  for (const auto& card : {hero, gun}) {
+    SCOPED_TRACE(card->Name());
+    // Inactive while it is wired, so the view's hooks find its own wallet.
+    engine::GameObject& root = engine::ui::UiObject::Create("Card");
+    root.SetActive(false);
+    auto& view = root.AddComponent<CardUI>();
+    view.SetPlayerData(wallet);
+    auto& level = engine::ui::UiObject::Create("Level", &root.transform()).AddComponent<engine::ui::Text>();
+    auto& cost = engine::ui::UiObject::Create("Cost", &root.transform()).AddComponent<engine::ui::Text>();
+    engine::GameObject& marker = engine::ui::UiObject::Create("NotMoney", &root.transform());
+    view.SetTextLevel(&level);
+    view.SetTextCost(&cost);
+    view.SetNotMoney(&marker);
+    root.SetActive(true);
+    view.Init(card);
+    EXPECT_EQ(cost.text(), "MAX LVL");
+    EXPECT_TRUE(marker.ActiveSelf());
+    view.Click();
+    EXPECT_EQ(card->Level(), 1);
+    EXPECT_EQ(level.text(), "LVL 1");
+    EXPECT_EQ(wallet->Money(), 1'000'000);
+  }
+  EXPECT_EQ(Turrets(), "H2 G2 H2 ");
+}
 
 TEST_F(UpgradeManagerTest, HeroPurchaseRaisesTheFirstTurretBelowItsTopBeforeBuildingANewOne) {
   TrainController& train = NewTrain();
@@ -251,14 +324,14 @@ TEST_F(UpgradeManagerTest, RailCarPurchaseAddsACarBehindWithTheNextPointsAndRais
   manager->SetCameraController(&camera);
   TrainController& train = NewTrain();
   manager->LoadData();
-  ASSERT_EQ(gun->MaxLevel(), 4);
+  ASSERT_EQ(gun->MaxLevel(), 3) << "one gun point, its default gun stands for one purchase";
   EXPECT_FLOAT_EQ(camera.CurrentPositionFollow(), 0.2f) << "the camera learns the built train's length";
   railCar->Upgrade();
   EXPECT_FLOAT_EQ(camera.CurrentPositionFollow(), 0.3f) << "and every bought car";
   EXPECT_EQ(manager->LevelTrain(), 1);
   ASSERT_EQ(train.CountRailCar(), 3);
   EXPECT_EQ(Ids(*train.Cars()[2]), (std::vector<int>{3, 4}));
-  EXPECT_EQ(gun->MaxLevel(), 10);
+  EXPECT_EQ(gun->MaxLevel(), 9);
   EXPECT_EQ(engine::Prefs::GetInt("JV_LevelTrain", 0), 1);
   gun->Upgrade();  // raises the gun on point 1
   gun->Upgrade();
