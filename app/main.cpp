@@ -140,6 +140,8 @@ int Run(const app::Options& options) {
     ++frames;
     if (!options.maxSpeed) backend->WaitForNextFrame();
   }
+  // The content has said which data asset is damaged; a run with no level to play cannot run.
+  if (content::LevelStartFailed()) return 1;
   if (!options.screenshot.empty()) {
     try {
       engine::SaveScreenshot(options.screenshot);

@@ -31,4 +31,9 @@ struct RunTools {
 // Applies to level scenes built from now on.
 void SetRunTools(const RunTools& tools);
 
+// True once the level scene built last could not start its level (a data asset it needs is
+// damaged or missing): the log has said which and the world was asked to quit, as nothing can be
+// played. Cleared when a level scene is built again.
+[[nodiscard]] bool LevelStartFailed();
+
 }  // namespace content

@@ -1,9 +1,14 @@
 // Builders of the splash and level scenes and registration of the packet asset types.
 // Depends on core/startup (loader, packets), core/settings (scene name), core/ui (splash
-// view) and the engine's camera and UI text. Main thread only.
+// view), the level world and game flow, and the engine's camera, UI text and log. Main thread
+// only.
 #include "content/startup/StartupContent.h"
 
+#include <exception>
 #include <string>
+#include <string_view>
+
+#include <fmt/format.h>
 
 #include "content/Content.h"
 #include "content/autoplay/Autoplayer.h"
@@ -17,7 +22,9 @@
 #include "core/startup/VornPacketLoader.h"
 #include "core/startup/VornSplashScreen.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -67,6 +74,19 @@ void BuildSplashScene(engine::Scene) {
 }
 
 RunTools gRunTools;
+bool gLevelStartFailed = false;
+
+// A level that cannot be built or started leaves a blank screen that would run for ever: in a
+// shipped game only a damaged or missing data asset does that (the exception names it), so the
+// player is told once what to do and the run ends before the game flow could save anything.
+void FailLevelStart(const std::exception& e) {
+  constexpr std::string_view kAdvice = "reinstall the game";
+  const std::string_view why = e.what();
+  gLevelStartFailed = true;
+  engine::Log::Error(fmt::format("the game's data is damaged, so the level cannot start: {}{}", why,
+                                 why.ends_with(kAdvice) ? "" : fmt::format("; {}", kAdvice)));
+  engine::World::Current().RequestQuit();
+}
 
 // Starts the game flow once the scene's build is over: the lobby entry loads a location, which
 // needs the pathfinding of the finished scene enabled.
@@ -77,7 +97,14 @@ class LevelFlowStart : public engine::Behaviour {
 
  protected:
   void Start() override {
-    game::GameManager& manager = StartGameFlow(world);
+    game::GameManager* started = nullptr;
+    try {
+      started = &StartGameFlow(world);
+    } catch (const std::exception& e) {
+      FailLevelStart(e);
+      return;
+    }
+    game::GameManager& manager = *started;
     if (tools.autoplay) AddAutoplayer(world);
     if (tools.levels > 0) {
       engine::GameObject& quota = engine::GameObject::Create("LevelQuota");
@@ -91,16 +118,27 @@ class LevelFlowStart : public engine::Behaviour {
   }
 };
 
-void BuildLevelScene(engine::Scene) {
+void BuildLevelScene(engine::Scene scene) {
+  gLevelStartFailed = false;
   engine::GameObject::Create(std::string(kLevelMarker));
   auto& start = engine::GameObject::Create("LevelFlowStart").AddComponent<LevelFlowStart>();
-  start.world = BuildLevelWorld();
+  try {
+    start.world = BuildLevelWorld();
+  } catch (const std::exception& e) {
+    FailLevelStart(e);
+    // What was built stays inactive: its hooks would load the broken asset again and report it
+    // once more each, and nothing of it is to run.
+    for (engine::GameObject* root : scene.GetRootGameObjects()) root->SetActive(false);
+    return;
+  }
   start.tools = gRunTools;
 }
 
 }  // namespace
 
 void SetRunTools(const RunTools& tools) { gRunTools = tools; }
+
+bool LevelStartFailed() { return gLevelStartFailed; }
 
 void RegisterStartupContent() {
   engine::Resources::RegisterType<vorn::VornPacketLoader>();

@@ -169,7 +169,9 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
 
 // A value as stored: its kind text and the SQLite value beside it.
 struct Cell {
-  struct Blob {};
+  struct Blob {
+    std::string bytes;
+  };
   std::string kind;
   std::variant<std::monostate, std::int64_t, double, std::string, Blob> value;  // monostate: NULL
 };
@@ -204,9 +206,13 @@ Cell ReadCell(sqlite3_stmt* statement) {
       cell.value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)),
                                static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
       break;
-    case SQLITE_BLOB:
-      cell.value = Cell::Blob{};
+    case SQLITE_BLOB: {
+      // Kept, not only noted: a copy of the key must write back the bytes another tool left.
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 1));
+      const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, 1));
+      cell.value = Cell::Blob{bytes != nullptr ? std::string(bytes, size) : std::string()};
       break;
+    }
     default:
       break;
   }
@@ -221,6 +227,9 @@ void BindCell(sqlite3_stmt* statement, const Cell& cell) {
     sqlite3_bind_double(statement, 3, *d);
   else if (const auto* s = std::get_if<std::string>(&cell.value))
     sqlite3_bind_text(statement, 3, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+  else if (const auto* b = std::get_if<Cell::Blob>(&cell.value))
+    // data() is never null, so an empty blob stays a blob (a null pointer would store NULL).
+    sqlite3_bind_blob64(statement, 3, b->bytes.data(), b->bytes.size(), SQLITE_TRANSIENT);
   else
     sqlite3_bind_null(statement, 3);
 }
@@ -838,6 +847,14 @@ bool PrefsStore::HasKey(std::string_view key) const {
   int code = sqlite3_step(statement);
   if (code != SQLITE_ROW && code != SQLITE_DONE) _impl->Fail("look up", key, code);
   return code == SQLITE_ROW;
+}
+
+bool PrefsStore::CopyKey(std::string_view from, std::string_view to) {
+  std::lock_guard lock(_impl->mutex);
+  std::optional<Cell> cell = _impl->Lookup(from);
+  if (!cell) return false;
+  _impl->Put(to, std::move(cell));
+  return true;
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {

@@ -67,6 +67,10 @@ class PrefsStore {
 
   // True when the key holds a value of any kind.
   [[nodiscard]] bool HasKey(std::string_view key) const;
+  // Writes to `to` the value of `from` exactly as stored, its kind and bytes whatever they are
+  // (a value another tool left that no Get reads included), replacing any value of `to`; false,
+  // with `to` untouched, when `from` holds no value.
+  bool CopyKey(std::string_view from, std::string_view to);
   // Removes the key; an absent key is ignored.
   void DeleteKey(std::string_view key);
   // Removes every key.
@@ -137,6 +141,7 @@ class Prefs {
     return Current().GetDateTime(key, defaultValue);
   }
   [[nodiscard]] static bool HasKey(std::string_view key) { return Current().HasKey(key); }
+  static bool CopyKey(std::string_view from, std::string_view to) { return Current().CopyKey(from, to); }
   static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
   static void DeleteAll() { Current().DeleteAll(); }
   static void Save() { Current().Save(); }

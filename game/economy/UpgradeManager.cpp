@@ -371,17 +371,21 @@ void UpgradeManager::SaveTrain() {
   // makes a list of the player's own; the old text then goes aside, never lost.
   const bool keepText = _heldText && !_turretsBought;
   const std::string text = _data.ToJson();
+  bool keptAside = false;
   engine::Prefs::Group([&] {
     engine::Prefs::SetInt(LevelTrainKey, _levelTrain);
     if (keepText) return;
-    if (_heldText) engine::Prefs::SetString(UnreadableTurretsKey, *_heldText);
+    // The value as stored goes aside, not the text read: one of another form (a blob another
+    // tool wrote) reads as an empty text, and its bytes would be lost.
+    if (_heldText) keptAside = engine::Prefs::CopyKey(TurretSaveData::kPrefsKey, UnreadableTurretsKey);
     engine::Prefs::SetString(TurretSaveData::kPrefsKey, text);
   });
-  if (!keepText && _heldText) {
+  if (keptAside)
     engine::Log::Warning(
         fmt::format("UpgradeManager: the unreadable \"{}\" was replaced by this train's turrets; "
                     "its old text is kept under \"{}\"",
                     TurretSaveData::kPrefsKey, UnreadableTurretsKey));
+  if (!keepText && _heldText) {
     _heldText.reset();
     _reportedText.clear();
   }

@@ -52,7 +52,7 @@ class UpgradeManager : public engine::Behaviour {
   // Saves the number of bought cars and the turret records (both keys, in one group) and
   // keeps listening; a purchase calls it inside the purchase's own group. A saved turret text
   // that LoadData could not read in full is left in its key until a turret purchase; that
-  // purchase's save first copies it to UnreadableTurretsKey.
+  // purchase's save first copies the stored value, as it is, to UnreadableTurretsKey.
   void SaveTrain();
 
   // Number of turret records (the zombie spawner's cap grows with it).
@@ -144,7 +144,8 @@ class UpgradeManager : public engine::Behaviour {
   // LoadData has read the saved make-up (or the defaults) into _levelTrain and _data.
   bool _loaded = false;
   std::array<int, kTurretTypeCount> _levelCounts{};
-  // The saved turret text when LoadData could not read all of it: kept in its key by the saves.
+  // The saved turret text when LoadData could not read all of it (empty when the stored value is
+  // no text): kept in its key by the saves.
   std::optional<std::string> _heldText;
   // A turret was bought or raised since the last LoadData: the list is the player's own.
   bool _turretsBought = false;

@@ -281,6 +281,54 @@ TEST_F(PrefsTest, ValuesWrittenByOtherToolsAreReadLeniently) {
   EXPECT_TRUE(prefs.HasKey("weird"));
 }
 
+// A value moved aside must come back as it was stored: a blob read as a text gave an empty text,
+// so a copy through GetString and SetString lost the bytes.
+TEST_F(PrefsTest, CopyKeyKeepsTheValueExactlyAsStoredWhateverItsKindAndStorage) {
+  { PrefsStore prefs(_dir); }
+  ExecRaw(File(),
+          "INSERT INTO prefs VALUES('blob', 'string', x'00ff00'), ('empty blob', 'string', x''),"
+          "('null', 'bool', NULL), ('real in an int', 'int', 2.5), ('text', 'string', 'a'||char(0)||'b'),"
+          "('odd kind', 'colour', 7)");
+  auto stored = [&](const std::string& key) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(
+        sqlite3_prepare_v2(db, "SELECT kind || ' ' || typeof(value) || ' ' || hex(value) FROM prefs WHERE key = ?1", -1,
+                           &statement, nullptr),
+        SQLITE_OK);
+    sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    std::string row = "<absent>";
+    if (sqlite3_step(statement) == SQLITE_ROW) row = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return row;
+  };
+  const char* keys[] = {"blob", "empty blob", "null", "real in an int", "text", "odd kind"};
+  {
+    PrefsStore prefs(_dir);
+    prefs.SetString("blob copy", "to be replaced");
+    for (const char* key : keys) EXPECT_TRUE(prefs.CopyKey(key, std::string(key) + " copy")) << key;
+  }
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(stored(std::string(key) + " copy"), stored(key));
+  }
+  EXPECT_EQ(stored("blob copy"), "string blob 00FF00");
+  EXPECT_EQ(stored("empty blob copy"), "string blob ");
+
+  // Nothing to copy leaves the target alone; a write not yet in the file is copied as read.
+  PrefsStore prefs(_dir);
+  prefs.SetInt("target", 3);
+  EXPECT_FALSE(prefs.CopyKey("absent", "target"));
+  EXPECT_EQ(prefs.GetInt("target"), 3);
+  prefs.Group([&] {
+    prefs.SetInt("grouped", 12);
+    EXPECT_TRUE(prefs.CopyKey("grouped", "target"));
+  });
+  EXPECT_EQ(prefs.GetInt("target"), 12);
+}
+
 TEST(PrefsDateTimeTest, TextIsIsoUtcWithMillisecondsAndRejectsMalformedText) {
   EXPECT_EQ(engine::FormatUtcMillis(kSomeTime), "2026-12-27T14:05:00.123Z");
   EXPECT_EQ(engine::FormatUtcMillis(system_clock::time_point{}), "1970-01-01T00:00:00.000Z");

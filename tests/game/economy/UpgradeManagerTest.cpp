@@ -4,12 +4,15 @@
 // the faults it meets sound: an unreadable turret list, records the train cannot hold, a turret
 // card with nothing to build, empty car-template lists.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -372,6 +375,58 @@ TEST_F(UpgradeManagerTest, UnreadableTurretListFallsBackToTheDefaultsWithOneLine
   EXPECT_EQ(Saved(), R"({"data":[{"turretType":0,"idPoint":0,"Level":1},{"turretType":1,"idPoint":1,"Level":0}]})")
       << "a turret purchase replaces the unreadable text";
   EXPECT_EQ(engine::Prefs::GetString("JV_TurretsData_Unreadable", "(none)"), "{not json") << "and keeps it aside";
+}
+
+// The store's row of the key as "kind storage-class hex-bytes", through a connection of its own.
+std::string StoredRow(const engine::PrefsStore& store, const std::string& key) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(store.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT kind || ' ' || typeof(value) || ' ' || hex(value) FROM prefs WHERE key = ?1",
+                               -1, &statement, nullptr),
+            SQLITE_OK);
+  sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  std::string row = "<absent>";
+  if (sqlite3_step(statement) == SQLITE_ROW) row = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return row;
+}
+
+// A turret list another tool stored in another form than a text reads as an empty text; a
+// turret purchase must still keep what was stored, bytes and all, where its warning says.
+TEST_F(UpgradeManagerTest, ATurretListStoredAsNoTextIsKeptAsideAsStoredByATurretPurchase) {
+  struct Case {
+    const char* name;
+    const char* value;  // SQL
+    std::string row;    // as StoredRow gives it
+  };
+  const Case cases[] = {
+      {"blob", "x'00ff00'", "string blob 00FF00"},
+      {"integer", "42", "string integer 3432"},
+      {"null", "NULL", "string null "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Prefs::DeleteAll();
+    hero->SetLevel(0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(prefs.store->Path().c_str(), &db), SQLITE_OK);
+    const std::string sql = fmt::format("INSERT INTO prefs VALUES('JV_TurretsData', 'string', {})", c.value);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(StoredRow(*prefs.store, "JV_TurretsData"), c.row);
+    engine::ScopedLogCapture log;
+    TrainController& train = NewTrain();
+    manager->LoadData();
+    EXPECT_EQ(Turrets(), "H0 G0 - ");
+    hero->Upgrade();
+    EXPECT_EQ(Saved(), R"({"data":[{"turretType":0,"idPoint":0,"Level":1},{"turretType":1,"idPoint":1,"Level":0}]})");
+    EXPECT_EQ(StoredRow(*prefs.store, "JV_TurretsData_Unreadable"), c.row);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "kept under \"JV_TurretsData_Unreadable\""));
+    engine::Destroy(train.gameObject());
+    Step();
+  }
 }
 
 // Texts the game cannot read in full stay in their key through the saves of a run that bought
