@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "tests/support/StoredPrefsRow.h"
 
 namespace {
 
@@ -289,21 +290,7 @@ TEST_F(PrefsTest, CopyKeyKeepsTheValueExactlyAsStoredWhateverItsKindAndStorage) 
           "INSERT INTO prefs VALUES('blob', 'string', x'00ff00'), ('empty blob', 'string', x''),"
           "('null', 'bool', NULL), ('real in an int', 'int', 2.5), ('text', 'string', 'a'||char(0)||'b'),"
           "('odd kind', 'colour', 7)");
-  auto stored = [&](const std::string& key) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    EXPECT_EQ(
-        sqlite3_prepare_v2(db, "SELECT kind || ' ' || typeof(value) || ' ' || hex(value) FROM prefs WHERE key = ?1", -1,
-                           &statement, nullptr),
-        SQLITE_OK);
-    sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    std::string row = "<absent>";
-    if (sqlite3_step(statement) == SQLITE_ROW) row = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return row;
-  };
+  auto stored = [&](const std::string& key) { return ::railwarden::testing::StoredPrefsRow(File(), key); };
   const char* keys[] = {"blob", "empty blob", "null", "real in an int", "text", "odd kind"};
   {
     PrefsStore prefs(_dir);

@@ -34,6 +34,7 @@
 #include "game/flow/GameEvent.h"
 #include "game/world/RailCar.h"
 #include "game/world/TrainController.h"
+#include "tests/support/StoredPrefsRow.h"
 #include "tests/support/TempPrefs.h"
 #include "tests/support/TestWorld.h"
 
@@ -379,18 +380,7 @@ TEST_F(UpgradeManagerTest, UnreadableTurretListFallsBackToTheDefaultsWithOneLine
 
 // The store's row of the key as "kind storage-class hex-bytes", through a connection of its own.
 std::string StoredRow(const engine::PrefsStore& store, const std::string& key) {
-  sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open_v2(store.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  sqlite3_stmt* statement = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT kind || ' ' || typeof(value) || ' ' || hex(value) FROM prefs WHERE key = ?1",
-                               -1, &statement, nullptr),
-            SQLITE_OK);
-  sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-  std::string row = "<absent>";
-  if (sqlite3_step(statement) == SQLITE_ROW) row = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  return row;
+  return ::railwarden::testing::StoredPrefsRow(store.Path(), key);
 }
 
 // A turret list another tool stored in another form than a text reads as an empty text; a
