@@ -206,13 +206,27 @@ void CheckNoExtras(const CLI::App& cli) {
                                          extras.size() > 1 ? "s were" : " was", fmt::join(extras, " ")));
 }
 
-// Whether `file` names `folder` itself or lies in it (the two need not exist).
+// Whether `file` names `folder` itself or lies in it or in a folder below it (the two need not
+// exist).
 bool InFolder(const fs::path& file, const std::string& folder) {
   if (folder.empty()) return false;
   std::error_code ec;
   const fs::path parent = fs::weakly_canonical(fs::absolute(file, ec).parent_path(), ec);
   if (ec) return false;
-  return fs::equivalent(parent, folder, ec) || parent == fs::weakly_canonical(folder, ec);
+  const fs::path root = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  if (ec) return false;
+  // Component by component, so "/data2" does not count as lying in "/data".
+  auto r = root.begin();
+  auto p = parent.begin();
+  for (; r != root.end() && !r->empty(); ++r, ++p)
+    if (p == parent.end() || *p != *r) return false;
+  return true;
+}
+
+// Takes away a state-hash file the start's check made, once the run is refused after all.
+void ForgetMadeStateHashFile(const std::string& file, bool& made) {
+  if (made) unlink(file.c_str());
+  made = false;
 }
 
 // Where a chain of symbolic links ends (the path itself when it is none), so that a link to a
@@ -228,12 +242,13 @@ fs::path LinkTarget(fs::path path) {
 }
 
 // The player's and the game's own files the state-hash file must not be, whatever name reaches
-// them (a symbolic or hard link): every file in those folders, and the remote configuration
-// when it is a file.
+// them (a symbolic or hard link): the files the game keeps in its data and state folders, every
+// file of the shipped assets, and the remote configuration when it is a file.
 struct GuardedFolder {
   std::string name;    // "the data folder"
   std::string holds;   // "beside the saves"
   std::string folder;  // empty: none
+  bool whole = false;  // every file below it, not only its own (the game writes none deeper)
 };
 struct GuardedFiles {
   std::vector<GuardedFolder> folders;
@@ -251,11 +266,13 @@ std::string SameFileAs(int fd, const GuardedFiles& guarded) {
   for (const GuardedFolder& guard : guarded.folders) {
     if (guard.folder.empty()) continue;
     std::error_code ec;
-    // Bounded: these folders hold a handful of files, the shipped assets some hundreds.
-    int visited = 0;
-    for (fs::recursive_directory_iterator it(guard.folder, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end && visited < 10000; it.increment(ec), ++visited) {
-      if (same(it->path())) return fmt::format("'{}' in {}", it->path().string(), guard.name);
+    if (guard.whole) {
+      for (fs::recursive_directory_iterator it(guard.folder, fs::directory_options::skip_permission_denied, ec), end;
+           !ec && it != end; it.increment(ec))
+        if (same(it->path())) return fmt::format("'{}' in {}", it->path().string(), guard.name);
+    } else {
+      for (fs::directory_iterator it(guard.folder, ec), end; !ec && it != end; it.increment(ec))
+        if (same(it->path())) return fmt::format("'{}' in {}", it->path().string(), guard.name);
     }
   }
   // An address (any "://" left is http or https) names no file here.
@@ -268,18 +285,26 @@ std::string SameFileAs(int fd, const GuardedFiles& guarded) {
 // Why the state-hash file cannot be written, or an empty text when it can. Makes the file when
 // it is missing but never shortens one: it is emptied only once the run holds its data folder
 // (EmptyStateHashFile). A file among the saves, the log or the shipped data would be overwritten
-// by the lines, so those folders' files are refused, however they are reached; a named pipe
-// without a reader is refused at once rather than waited on. The file stays open in `fd` for the
-// whole run: a pipe's reader would otherwise see its end before the run writes a line.
-std::string StateHashProblem(const std::string& file, const GuardedFiles& guarded, int& fd) {
+// by the lines, so those files are refused, however they are reached; a named pipe without a
+// reader is refused at once rather than waited on. The file stays open in `fd` for the whole
+// run, and the run writes through it: a pipe's reader would otherwise see its end before the
+// first line, and a name opened again could lead elsewhere by then. `made` tells whether the
+// check made the file, so that a run refused later can take it away again.
+std::string StateHashProblem(const std::string& file, const GuardedFiles& guarded, int& fd, bool& made) {
   fd = -1;
+  made = false;
   std::error_code ec;
   if (fs::is_directory(file, ec)) return fmt::format("'{}' is a folder; give a file name", file);
   for (const GuardedFolder& guard : guarded.folders) {
     if (InFolder(file, guard.folder) || InFolder(LinkTarget(file), guard.folder))
       return fmt::format("'{}' is in {} {}, {}; give a file outside it", file, guard.name, guard.folder, guard.holds);
   }
-  const int opened = open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  int opened = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (opened >= 0) {
+    made = true;
+  } else if (errno == EEXIST) {
+    opened = open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  }
   if (opened < 0 && errno == ENXIO)
     return fmt::format("'{}' is a named pipe that nothing reads; give a file, or start its reader first", file);
   if (opened < 0)
@@ -287,8 +312,12 @@ std::string StateHashProblem(const std::string& file, const GuardedFiles& guarde
                        std::strerror(errno));
   if (std::string same = SameFileAs(opened, guarded); !same.empty()) {
     close(opened);
+    ForgetMadeStateHashFile(file, made);
     return fmt::format("'{}' is the same file as {}; give a file of its own", file, same);
   }
+  // Lines are appended, and a pipe that is full waits for its reader rather than failing.
+  const int flags = fcntl(opened, F_GETFL);
+  if (flags >= 0) fcntl(opened, F_SETFL, (flags | O_APPEND) & ~O_NONBLOCK);
   fd = opened;
   return {};
 }
@@ -415,19 +444,21 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
     CheckCombinations(out);
     if (std::string problem = engine::RemoteConfigSourceProblem(out.remoteConfig); !problem.empty())
       throw CLI::ValidationError(fmt::format("--remote-config: {}", problem));
+    if (!out.screenshot.empty()) {
+      if (std::string problem = ScreenshotProblem(out.screenshot); !problem.empty())
+        throw CLI::ValidationError(fmt::format("--screenshot: {}", problem));
+    }
+    // Last: it may make the file, and every refusal after it would have to take it away.
     if (!out.stateHash.empty()) {
       GuardedFiles guarded{
           .folders = {{"the data folder", "beside the saves",
                        out.dataDir.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share").value_or("") : out.dataDir},
                       {"the state folder", "beside the log", XdgFolder("XDG_STATE_HOME", ".local/state").value_or("")},
-                      {"the assets folder", "among the game's shipped data", DefaultAssets()}},
+                      {"the assets folder", "among the game's shipped data", DefaultAssets(), true}},
           .remoteConfig = out.remoteConfig};
-      if (std::string problem = StateHashProblem(out.stateHash, guarded, out.stateHashFd); !problem.empty())
+      if (std::string problem = StateHashProblem(out.stateHash, guarded, out.stateHashFd, out.stateHashMade);
+          !problem.empty())
         throw CLI::ValidationError(fmt::format("--state-hash: {}", problem));
-    }
-    if (!out.screenshot.empty()) {
-      if (std::string problem = ScreenshotProblem(out.screenshot); !problem.empty())
-        throw CLI::ValidationError(fmt::format("--screenshot: {}", problem));
     }
   } catch (const CLI::CallForHelp& e) {
     cli.exit(e);
@@ -439,6 +470,7 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
   if (out.dataDir.empty()) {
     std::optional<std::string> data = XdgFolder("XDG_DATA_HOME", ".local/share");
     if (!data) {
+      ForgetMadeStateHashFile(out);
       fmt::print(stderr,
                  "railwarden: there is no folder for the saves: neither XDG_DATA_HOME nor HOME is set to an absolute "
                  "path; pass --data-dir DIR\n");
@@ -455,6 +487,8 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
   }
   return std::nullopt;
 }
+
+void ForgetMadeStateHashFile(Options& options) { ForgetMadeStateHashFile(options.stateHash, options.stateHashMade); }
 
 std::string EmptyStateHashFile(const Options& options) {
   // Only a regular file holds earlier lines; a pipe or a device has nothing to empty.

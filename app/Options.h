@@ -26,6 +26,8 @@ struct Options {
   // That file as checked, held open until the process ends (a pipe's reader would otherwise
   // see its end before the first line); -1 without one.
   int stateHashFd = -1;
+  // The check made that file (it did not exist): a run refused before it starts takes it away.
+  bool stateHashMade = false;
   int windowWidth = 1280;  // the window's size (headless: the screenshot's)
   int windowHeight = 720;
   std::string commandLine;  // as a shell would take it back, for the log file
@@ -42,5 +44,9 @@ std::optional<int> Parse(int argc, char** argv, Options& out);
 // called once the run holds its data folder (a run refused for a taken folder changes nothing).
 // Why it failed, or an empty text.
 std::string EmptyStateHashFile(const Options& options);
+
+// For a run refused before it starts: takes away the state-hash file when the start's check made
+// it, so the refusal leaves no trace.
+void ForgetMadeStateHashFile(Options& options);
 
 }  // namespace app

@@ -1,6 +1,10 @@
 // railwarden: parses the command line, sets up the log and the user folders, boots the
 // world on the default content and runs the frame loop until the game quits or the frame
 // budget is spent. Main thread.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -29,7 +33,7 @@ void OnSignal(int) { gStop = 1; }
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 
-int Run(const app::Options& options) {
+int Run(app::Options& options) {
   auto console = std::make_shared<engine::ConsoleLogSink>();
   engine::Log::AddSink(console);
   engine::Log::SetMinLevel(engine::ParseLogLevel(options.logLevel));
@@ -46,6 +50,15 @@ int Run(const app::Options& options) {
       engine::Log::Warning(fmt::format("no log file: {}", e.what()));
     }
   }
+  // Until the run holds its data folder and has emptied the state-hash file, a refusal takes
+  // away a state-hash file that the start's check made, so it leaves no trace.
+  struct MadeStateHashFile {
+    app::Options& options;
+    bool keep = false;
+    ~MadeStateHashFile() {
+      if (!keep) app::ForgetMadeStateHashFile(options);
+    }
+  } madeStateHashFile{options};
   engine::Log::Info(fmt::format("data folder: {}", options.dataDir));
   if (!options.stateDir.empty()) engine::Log::Info(fmt::format("state folder: {}", options.stateDir));
   engine::Log::Info(fmt::format("asset folder: {}", options.assetsDir));
@@ -83,6 +96,7 @@ int Run(const app::Options& options) {
       return 2;
     }
   }
+  madeStateHashFile.keep = true;
   std::unique_ptr<engine::Backend> backend;
   try {
     backend = app::ChooseBackend(options);
@@ -124,6 +138,7 @@ int Run(const app::Options& options) {
   content::SetRunTools({.autoplay = options.autoplay,
                         .levels = options.levels.value_or(0),
                         .stateHashFile = options.stateHash,
+                        .stateHashFd = options.stateHashFd,
                         .onStateHashFailed = [&stateHashFailed] { stateHashFailed = true; }});
   if (options.scene.empty()) {
     engine::BootFirstScene(content::FirstScene());
@@ -165,6 +180,18 @@ int Run(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A standard stream the caller closed (2>&-) would be taken by the first file the run opens, and
+  // the terminal's lines would then be written into that file (the log, the state-hash file).
+  for (int stream = 0; stream <= 2; ++stream) {
+    if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null >= 0 && null != stream) {
+      dup2(null, stream);
+      close(null);
+    } else if (null == stream) {
+      fcntl(stream, F_SETFD, 0);
+    }
+  }
   // A write to a pipe whose reader is gone (the state-hash file, the terminal) fails with an error
   // the run handles, instead of killing the game before it saves.
   std::signal(SIGPIPE, SIG_IGN);

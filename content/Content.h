@@ -24,6 +24,9 @@ struct RunTools {
   // Not empty: each level completion appends its state's hash to this file (see
   // content/autoplay/StateHash.h).
   std::string stateHashFile;
+  // That file already open (the executable's check holds it): the lines go through a copy of
+  // this descriptor rather than through the name opened again. -1: open the name.
+  int stateHashFd = -1;
   // Called once when a line cannot be written to that file; the run then quits (the caller
   // decides the exit code).
   std::function<void()> onStateHashFailed;

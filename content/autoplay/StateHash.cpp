@@ -75,10 +75,14 @@ constexpr std::string_view kCards[] = {"Cards/CardBuyHero", "Cards/CardBuyGun", 
 
 }  // namespace
 
-void StateHash::Watch(const LevelWorld& world, const std::string& file, std::function<void()> onWriteFailed) {
+void StateHash::Watch(const LevelWorld& world, const std::string& file, std::function<void()> onWriteFailed,
+                      int openFd) {
   if (_world.gameManager) _world.gameManager->OnUpdateGameState.RemoveListener(*this, &StateHash::OnState);
   if (_fd >= 0) close(_fd);
-  _fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // A descriptor held since the file was checked is the file that was checked; its name, opened
+  // again, could lead elsewhere by now.
+  _fd = openFd >= 0 ? fcntl(openFd, F_DUPFD_CLOEXEC, 0)
+                    : open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (_fd < 0)
     throw std::runtime_error(fmt::format("cannot open the state-hash file '{}': {}", file, std::strerror(errno)));
   _world = world;

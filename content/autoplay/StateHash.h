@@ -34,11 +34,13 @@ class StateHasher {
 class StateHash : public engine::Behaviour {
  public:
   // Follows `world`'s game manager and appends one line to `file` per completed level; the file
-  // is opened for appending (the command line's check made it empty). Throws std::runtime_error
+  // is opened for appending (the command line's check made it empty), or, when `openFd` is one,
+  // written through a copy of that descriptor (opened for appending by the check). Throws std::runtime_error
   // naming the file when it cannot be opened. A line that cannot be written later ends the run:
   // the error is logged, `onWriteFailed` (when set) is called once and the application quits,
   // so the saves are closed as on any quit.
-  void Watch(const LevelWorld& world, const std::string& file, std::function<void()> onWriteFailed = {});
+  void Watch(const LevelWorld& world, const std::string& file, std::function<void()> onWriteFailed = {},
+             int openFd = -1);
   // True once a line could not be written.
   [[nodiscard]] bool WriteFailed() const { return _writeFailed; }
   // The hash of the state now.

@@ -113,7 +113,7 @@ class LevelFlowStart : public engine::Behaviour {
     if (!tools.stateHashFile.empty())
       engine::GameObject::Create("StateHash")
           .AddComponent<StateHash>()
-          .Watch(world, tools.stateHashFile, tools.onStateHashFailed);
+          .Watch(world, tools.stateHashFile, tools.onStateHashFailed, tools.stateHashFd);
     engine::Destroy(gameObject());
   }
 };

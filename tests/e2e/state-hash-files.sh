@@ -51,6 +51,24 @@ check "$data/config.json" "the remote configuration" --remote-config "$data/conf
 mkfifo "$data/pipe"
 check "$data/pipe" "is a named pipe that nothing reads"
 
+# A refused name that did not exist is not left behind: one in a folder below the shipped
+# assets, the remote configuration's file not made yet, and a run refused for another flag.
+assets="$(cd "$(dirname "$0")/../../assets" && pwd)"
+check "$assets/sounds/state-hash-test.txt" "among the game's shipped data"
+[ ! -e "$assets/sounds/state-hash-test.txt" ] || { rm -f "$assets/sounds/state-hash-test.txt"; fail "the refused name was made among the assets"; }
+check "$data/config-to-be.json" "the remote configuration" --remote-config "$data/config-to-be.json"
+[ ! -e "$data/config-to-be.json" ] || fail "the refused name was made as the remote configuration's file"
+check "$data/new-hashes.txt" "--screenshot" --screenshot "$data/no-such-folder/shot.png"
+[ ! -e "$data/new-hashes.txt" ] || fail "a run refused for its screenshot made the state-hash file"
+
+# With standard error closed, the state-hash file holds its own lines only.
+"$exe" --headless --max-speed --autoplay --levels 1 --seed 1 --data-dir "$data/closed" \
+  --state-hash "$data/closed-hashes.txt" >/dev/null 2>&-
+code=$?
+[ "$code" = 0 ] || fail "with standard error closed: exit code $code, expected 0:"
+grep -qv '^level [0-9]* [0-9a-f]\{16\}$' "$data/closed-hashes.txt" && fail "with standard error closed the state-hash file holds other lines:"
+grep -q '^level 1 ' "$data/closed-hashes.txt" || fail "with standard error closed the state-hash file lacks its line:"
+
 # A reader that starts before the run gets every line, though the file is opened to be checked
 # before the run holds its data folder.
 cat "$data/pipe" >"$data/from-pipe" &
