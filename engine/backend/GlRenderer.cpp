@@ -114,6 +114,11 @@ void GlRenderer::Render(const RenderWorld& world) {
     glBlitFramebuffer(0, 0, width, height, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     _window->Swap();
+  } else {
+    // Nothing swaps an off-screen frame, and a driver may keep queueing every frame's commands
+    // until something reads the pixels: the software rasterizer held 1.8 GB after one level, and
+    // 1.2 GB with a flush every 30 frames. A flush per frame holds it at about 380 MB.
+    glFlush();
   }
 }
 

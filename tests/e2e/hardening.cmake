@@ -40,6 +40,9 @@ set_tests_properties(e2e.hardening.fuzz_run_refuses_target_space e2e.hardening.f
 if(SANITIZE)
   return()
 endif()
+add_test(NAME e2e.hardening.headless_screenshot_memory_stays_bounded
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/screenshot-memory.sh $<TARGET_FILE:railwarden> ${data}/screenshot-memory)
+set_tests_properties(e2e.hardening.headless_screenshot_memory_stays_bounded PROPERTIES TIMEOUT 300)
 add_test(NAME e2e.hardening.state_hash_repeats COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/state-hash.sh
                                                       $<TARGET_FILE:railwarden> ${data}/state-hash)
 set_tests_properties(e2e.hardening.state_hash_repeats PROPERTIES TIMEOUT 600)
