@@ -299,12 +299,10 @@ std::string StateHashProblem(const std::string& file, const GuardedFiles& guarde
     if (InFolder(file, guard.folder) || InFolder(LinkTarget(file), guard.folder))
       return fmt::format("'{}' is in {} {}, {}; give a file outside it", file, guard.name, guard.folder, guard.holds);
   }
-  int opened = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (opened >= 0) {
-    made = true;
-  } else if (errno == EEXIST) {
-    opened = open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  }
+  // Followed through links: a link to a file not made yet makes that file.
+  const bool existed = fs::exists(file, ec);
+  const int opened = open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  made = opened >= 0 && !existed;
   if (opened < 0 && errno == ENXIO)
     return fmt::format("'{}' is a named pipe that nothing reads; give a file, or start its reader first", file);
   if (opened < 0)
