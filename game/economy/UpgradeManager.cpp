@@ -142,13 +142,14 @@ RailCar& UpgradeManager::CreateRailCar(int index) {
   return car;
 }
 
-std::optional<std::string> UpgradeManager::RecordProblem(const TurretData& record) {
+std::optional<std::string> UpgradeManager::RecordProblem(const TurretData& record, bool pointMustBeFree) {
   if (record.idPoint < 0 || record.idPoint >= static_cast<int>(_points.size()))
     return fmt::format("names point {}, and the train has points 0 to {}", record.idPoint,
                        static_cast<int>(_points.size()) - 1);
   const TurretPoint* point = _points[static_cast<size_t>(record.idPoint)].Get();
   if (point == nullptr) return fmt::format("names point {}, which is gone", record.idPoint);
-  if (!point->HaveFree()) return fmt::format("names point {}, which already holds a turret", record.idPoint);
+  if (pointMustBeFree && !point->HaveFree())
+    return fmt::format("names point {}, which already holds a turret", record.idPoint);
   // On a point of the other kind the turret would be raised by the other card.
   if (point->CurrentType() != record.turretType)
     return fmt::format("names point {}, which takes a {} turret", record.idPoint, KindName(point->CurrentType()));
@@ -163,7 +164,7 @@ int UpgradeManager::LoadDataTurrets() {
   int built = 0;
   for (size_t i = 0; i < _data.data.size(); ++i) {
     const std::shared_ptr<TurretData>& record = _data.data[i];
-    if (auto problem = RecordProblem(*record)) {
+    if (auto problem = RecordProblem(*record, true)) {
       // Kept in the list, so the next save gives it back unchanged.
       engine::Log::Warning(fmt::format("UpgradeManager: turret record {} of \"{}\" ({} turret) {}; skipped", i,
                                        TurretSaveData::kPrefsKey, KindName(record->turretType), *problem));
@@ -258,11 +259,9 @@ int UpgradeManager::DefaultPurchases(TurretType turretType) {
   for (const TurretData& record : _defaultTurret) {
     if (record.turretType != turretType) continue;
     // Only a record a fresh train builds stands for purchases; one it skips leaves its point for
-    // the card to fill.
-    if (record.idPoint < 0 || record.idPoint >= static_cast<int>(_points.size())) continue;
-    const TurretPoint* point = _points[static_cast<size_t>(record.idPoint)].Get();
-    if (point == nullptr || point->CurrentType() != turretType) continue;
-    if (record.Level < 0 || record.Level >= LevelsOf(turretType)) continue;
+    // the card to fill. The points hold their turrets by now, so only an earlier default record
+    // counts as having taken one.
+    if (RecordProblem(record, false)) continue;
     if (std::find(taken.begin(), taken.end(), record.idPoint) != taken.end()) continue;
     taken.push_back(record.idPoint);
     purchases += record.Level + 1;

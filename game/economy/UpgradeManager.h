@@ -114,8 +114,9 @@ class UpgradeManager : public engine::Behaviour {
   void NumberPoints(RailCar& car);
   // Builds the turrets of the records the train can hold; returns how many stand.
   int LoadDataTurrets();
-  // Why a record cannot stand on this train, or nothing when it can.
-  [[nodiscard]] std::optional<std::string> RecordProblem(const TurretData& record);
+  // Why a record cannot stand on this train, or nothing when it can; with `pointMustBeFree` its
+  // point must also hold no turret yet.
+  [[nodiscard]] std::optional<std::string> RecordProblem(const TurretData& record, bool pointMustBeFree);
   void BuyTurretOfKind(TurretType turretType);
   [[nodiscard]] bool CanBuyTurret(TurretType turretType) const;
   [[nodiscard]] const engine::TemplateRef& TemplateOf(TurretType turretType) const;
