@@ -69,23 +69,36 @@ code=$?
 grep -qv '^level [0-9]* [0-9a-f]\{16\}$' "$data/closed-hashes.txt" && fail "with standard error closed the state-hash file holds other lines:"
 grep -q '^level 1 ' "$data/closed-hashes.txt" || fail "with standard error closed the state-hash file lacks its line:"
 
+# The pipe's readers run in the background. A reader started with `&` may not have opened the
+# pipe yet when the run does, and the run refuses a pipe without one, so the script opens the
+# pipe's write end itself first: that open returns only once the reader holds the other end.
+# The script's own write end is kept from the run (4>&-) and closed once the run is over.
+readers=()
+trap 'kill "${readers[@]}" 2>/dev/null' EXIT
+
 # A reader that starts before the run gets every line, though the file is opened to be checked
 # before the run holds its data folder.
-cat "$data/pipe" >"$data/from-pipe" &
-reader=$!
+cat "$data/pipe" >"$data/from-pipe" 2>/dev/null &
+readers+=($!)
+exec 4>"$data/pipe"
 timeout 60 "$exe" --headless --max-speed --autoplay --levels 1 --seed 1 --data-dir "$data/piped" \
-  --state-hash "$data/pipe" 2>"$err" >/dev/null
+  --state-hash "$data/pipe" 2>"$err" >/dev/null 4>&-
 code=$?
-wait "$reader"
+exec 4>&-
+wait "${readers[-1]}"
 [ "$code" = 0 ] || fail "--state-hash to a pipe with a reader: exit code $code, expected 0:"
 grep -q '^level 1 ' "$data/from-pipe" || fail "the pipe's reader got no level line:"
 
 # A reader that leaves early makes the next line fail: the run stops with exit code 2 (as a
-# failed write does), its saves kept, instead of dying of the broken pipe.
-head -c 1 "$data/pipe" >/dev/null &
+# failed write does), its saves kept, instead of dying of the broken pipe. The script's write
+# end does not keep the pipe readable: once the reader has left, nothing reads.
+head -c 1 "$data/pipe" >/dev/null 2>&1 &
+readers+=($!)
+exec 4>"$data/pipe"
 timeout 120 "$exe" --headless --max-speed --autoplay --levels 3 --seed 1 --data-dir "$data/broken" \
-  --state-hash "$data/pipe" 2>"$err" >/dev/null
+  --state-hash "$data/pipe" 2>"$err" >/dev/null 4>&-
 code=$?
+exec 4>&-
 [ "$code" = 2 ] || fail "--state-hash to a pipe whose reader left: exit code $code, expected 2:"
 grep -q "could not be written" "$err" || fail "the broken pipe was not reported:"
 exit 0
