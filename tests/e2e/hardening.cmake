@@ -13,7 +13,8 @@ foreach(case "missing_folder|${data}/no-such-folder/hashes.txt|cannot write" "fo
 endforeach()
 add_test(NAME e2e.hardening.state_hash_refuses_the_players_files
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/state-hash-files.sh $<TARGET_FILE:railwarden> ${data}/state-hash-files)
-set_tests_properties(e2e.hardening.state_hash_refuses_the_players_files PROPERTIES TIMEOUT 120)
+# Four whole levels: a sanitizer build needs the longer limit.
+set_tests_properties(e2e.hardening.state_hash_refuses_the_players_files PROPERTIES TIMEOUT ${test_timeout})
 if(sanitizer_env)
   set_tests_properties(e2e.hardening.state_hash_refuses_the_players_files PROPERTIES ENVIRONMENT "${sanitizer_env}")
 endif()

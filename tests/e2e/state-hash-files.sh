@@ -12,6 +12,8 @@ mkdir -p "$data/saves" "$data/state/railwarden"
 err="$data/err.log"
 fail() { echo "$1"; cat "$err"; exit 1; }
 export XDG_STATE_HOME="$data/state"
+# A whole level takes a sanitizer build many times longer; the test's own limit bounds the whole.
+level_limit=300
 
 # refused FILE, text standard error must hold
 # refused FILE, text standard error must hold [further flags]
@@ -62,7 +64,7 @@ check "$data/new-hashes.txt" "--screenshot" --screenshot "$data/no-such-folder/s
 [ ! -e "$data/new-hashes.txt" ] || fail "a run refused for its screenshot made the state-hash file"
 
 # With standard error closed, the state-hash file holds its own lines only.
-"$exe" --headless --max-speed --autoplay --levels 1 --seed 1 --data-dir "$data/closed" \
+timeout "$level_limit" "$exe" --headless --max-speed --autoplay --levels 1 --seed 1 --data-dir "$data/closed" \
   --state-hash "$data/closed-hashes.txt" >/dev/null 2>&-
 code=$?
 [ "$code" = 0 ] || fail "with standard error closed: exit code $code, expected 0:"
@@ -81,7 +83,7 @@ trap 'kill "${readers[@]}" 2>/dev/null' EXIT
 cat "$data/pipe" >"$data/from-pipe" 2>/dev/null &
 readers+=($!)
 exec 4>"$data/pipe"
-timeout 60 "$exe" --headless --max-speed --autoplay --levels 1 --seed 1 --data-dir "$data/piped" \
+timeout "$level_limit" "$exe" --headless --max-speed --autoplay --levels 1 --seed 1 --data-dir "$data/piped" \
   --state-hash "$data/pipe" 2>"$err" >/dev/null 4>&-
 code=$?
 exec 4>&-
@@ -95,7 +97,7 @@ grep -q '^level 1 ' "$data/from-pipe" || fail "the pipe's reader got no level li
 head -c 1 "$data/pipe" >/dev/null 2>&1 &
 readers+=($!)
 exec 4>"$data/pipe"
-timeout 120 "$exe" --headless --max-speed --autoplay --levels 3 --seed 1 --data-dir "$data/broken" \
+timeout "$level_limit" "$exe" --headless --max-speed --autoplay --levels 3 --seed 1 --data-dir "$data/broken" \
   --state-hash "$data/pipe" 2>"$err" >/dev/null 4>&-
 code=$?
 exec 4>&-
