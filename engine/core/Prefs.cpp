@@ -32,8 +32,14 @@ namespace {
 using namespace std::chrono;
 
 constexpr std::string_view kFileName = "prefs.sqlite3";
-// Another process (a save inspector) may hold a lock for a moment.
-constexpr int kBusyTimeoutMs = 2000;
+// Another process (a save inspector) may hold the file's write lock. A write during play waits
+// this long for it; while the file stays locked, writes try once without waiting and join the
+// pending ones, so that the frames go on. The run's last save waits longer.
+constexpr int kBusyTimeoutMs = 100;
+constexpr int kLastSaveBusyTimeoutMs = 2000;
+// SQLite refuses a database whose full path, with "-journal" added, is longer than its unix
+// file system's limit of 512 bytes.
+constexpr size_t kLongestStorePath = 512 - std::string_view("-journal").size();
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -67,6 +73,12 @@ struct DamagedFile {
 bool IsDamageCode(int code) {
   int primary = code & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Another connection holds the lock the write needs.
+bool IsBusyCode(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 // The connection's message, and the code's general text when it says more ("disk I/O error"
@@ -327,6 +339,10 @@ struct PrefsStore::Impl {
   // The file refuses writes: reported once until a write goes through again.
   bool failing = false;
   std::string failure;
+  // The last write found the file locked by another connection: writes try without waiting.
+  bool locked = false;
+  // The code of the last statement that failed to write.
+  int failCode = SQLITE_OK;
   // Keys whose stored kind did not match a read: warned once until written again.
   std::set<std::string, std::less<>> warned;
   // Nesting depth of Group calls: while above 0 writes wait in `pending`, and the outermost
@@ -347,6 +363,7 @@ struct PrefsStore::Impl {
     }
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    locked = false;
     // SQLite quietly opens a write-protected file for reading only.
     if (sqlite3_db_readonly(db.get(), "main") == 1) throw Unwritable{"the file is read-only"};
     try {
@@ -406,6 +423,7 @@ struct PrefsStore::Impl {
       if (code != SQLITE_OK) continue;
       sqlite3_extended_result_codes(db.get(), 1);
       sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+      locked = false;
       try {
         CheckFile();
         PrepareReads();
@@ -479,6 +497,7 @@ struct PrefsStore::Impl {
       std::string reason;
       if (WriteOne(key, cell, reason)) return;
       pending.insert_or_assign(std::string(key), std::move(cell));
+      NoteLocked(IsBusyCode(failCode));
       Refused(reason);
       return;
     }
@@ -500,6 +519,7 @@ struct PrefsStore::Impl {
     if (cell) BindCell(statement, *cell);
     int code = sqlite3_step(statement);
     if (code == SQLITE_DONE) return true;
+    failCode = code;
     reason = DbMessage(db.get(), code);
     return false;
   }
@@ -517,6 +537,7 @@ struct PrefsStore::Impl {
       StatementUse use(removeAll.get());
       int code = sqlite3_step(removeAll.get());
       if (code != SQLITE_DONE) {
+        failCode = code;
         reason = DbMessage(db.get(), code);
         written = false;
       }
@@ -525,11 +546,14 @@ struct PrefsStore::Impl {
       written = WriteOne(it->first, it->second, reason);
     if (written) written = Exec("COMMIT", reason);
     if (!written) {
+      const bool busy = IsBusyCode(failCode);
       std::string ignored;
       if (sqlite3_get_autocommit(db.get()) == 0) Exec("ROLLBACK", ignored);
+      NoteLocked(busy);
       Refused(reason);
       return false;
     }
+    NoteLocked(false);
     pending.clear();
     pendingClear = false;
     if (failing) {
@@ -562,8 +586,23 @@ struct PrefsStore::Impl {
   bool Exec(const char* sql, std::string& reason) {
     int code = sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) return true;
+    failCode = code;
     reason = DbMessage(db.get(), code);
     return false;
+  }
+
+  // A write that found the file locked makes the next ones try without waiting, until one goes
+  // through: a lock held for minutes must not cost every frame the wait.
+  void NoteLocked(bool busy) {
+    if (busy == locked || !db) return;
+    locked = busy;
+    sqlite3_busy_timeout(db.get(), busy ? 0 : kBusyTimeoutMs);
+  }
+
+  // The run's last save waits for another program's lock a while longer.
+  bool FlushLast() {
+    if (db) sqlite3_busy_timeout(db.get(), kLastSaveBusyTimeoutMs);
+    return Flush();
   }
 
   // A write did not reach the file: said once, with what to do, until writes go through again.
@@ -571,11 +610,17 @@ struct PrefsStore::Impl {
     failure = reason;
     if (failing) return;
     failing = true;
-    Log::Error(
-        fmt::format("Cannot save preferences to {}: {}. The game goes on and keeps this run's changes in memory; "
-                    "make the file and its folder writable or free disk space and the next save writes them, or "
-                    "pass another --data-dir",
-                    file.string(), reason));
+    if (locked)
+      Log::Error(fmt::format(
+          "Cannot save preferences to {}: another program holds the file locked ({}). The game goes on and keeps "
+          "this run's changes in memory; close the program that has the file open and the next save writes them",
+          file.string(), reason));
+    else
+      Log::Error(
+          fmt::format("Cannot save preferences to {}: {}. The game goes on and keeps this run's changes in memory; "
+                      "make the file and its folder writable or free disk space and the next save writes them, or "
+                      "pass another --data-dir",
+                      file.string(), reason));
   }
 
   // --- reading (mutex held) ---
@@ -629,6 +674,16 @@ namespace {
 // bury the player's progress), and a pipe in its place would block the start for good. Returns
 // the file opened for reading, or a closed one when there is none yet.
 RegularFile ProbeStore(const std::filesystem::path& file) {
+  // SQLite judges the path it resolves (absolute, links followed); a path it refuses would leave
+  // every save of every run unwritten.
+  std::error_code error;
+  const std::string resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(file), error).string();
+  if (!error && resolved.size() > kLongestStorePath)
+    throw std::runtime_error(fmt::format(
+        "The data folder {} has too long a path for the save store: {} characters, where at most {} fit (the "
+        "folder's full path, links followed); pass a shorter --data-dir",
+        file.parent_path().string(), resolved.size() - file.filename().string().size() - 1,
+        kLongestStorePath - file.filename().string().size() - 1));
   RegularFile probe = RegularFile::Open(file, O_RDONLY);
   if (probe.NotRegular() && probe.Kind() == "a folder")
     throw std::runtime_error(
@@ -727,7 +782,7 @@ PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : _impl(std::make_u
 
 PrefsStore::~PrefsStore() {
   std::lock_guard lock(_impl->mutex);
-  if (_impl->Flush()) return;
+  if (_impl->FlushLast()) return;
   // The refusal itself was reported once, with the file; this only says what it cost.
   Log::Warning(fmt::format("{} preference change(s) of this run were not saved (see the error above)",
                            _impl->pending.size() + (_impl->pendingClear ? 1 : 0)));

@@ -417,6 +417,89 @@ TEST_F(PrefsTest, AnUnusableFolderIsAClearException) {
   EXPECT_TRUE(fs::is_directory(File()));
 }
 
+// A data folder path exactly `length` characters long under `root`, in segments a file name
+// can hold.
+fs::path FolderOfLength(const fs::path& root, size_t length) {
+  std::string path = root.string();
+  while (path.size() < length) path += "/" + std::string(std::min<size_t>(200, length - path.size() - 1), 'd');
+  return path;
+}
+
+TEST_F(PrefsTest, ADataFolderWhosePathTheStoreCannotTakeIsRefusedBeforeAnythingIsMade) {
+  // 490 characters and "/prefs.sqlite3-journal" are SQLite's 512; one more and no save would
+  // ever be written.
+  const fs::path longest = FolderOfLength(_root, 490);
+  {
+    PrefsStore prefs(longest);
+    prefs.SetInt("JV_Money", 25);
+  }
+  EXPECT_EQ(PrefsStore(longest).GetInt("JV_Money"), 25);
+
+  const fs::path tooLong = FolderOfLength(_root, 491);
+  fs::create_directories(_root / "short");
+  fs::create_directories(tooLong);
+  fs::create_symlink(tooLong, _root / "short" / "link");
+  for (const fs::path& folder : {tooLong, _root / "short" / "link"}) {
+    SCOPED_TRACE(folder.string().substr(0, 60));
+    try {
+      engine::CheckSaveStore(folder);
+      FAIL() << "a data folder too long for the store was taken";
+    } catch (const std::runtime_error& e) {
+      EXPECT_THAT(e.what(), HasSubstr("too long a path for the save store: 491 characters, where at most 490 fit"));
+      EXPECT_THAT(e.what(), HasSubstr("--data-dir"));
+    }
+    EXPECT_THROW(PrefsStore prefs(folder), std::runtime_error);
+    EXPECT_FALSE(fs::exists(tooLong / "prefs.sqlite3"));
+  }
+}
+
+TEST_F(PrefsTest, AFileAnotherProgramHoldsLockedTakesWritesWithoutStallingAndGetsThemOnceFreed) {
+  PrefsStore prefs(_dir);
+  prefs.SetInt("JV_Money", 10);
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  engine::ScopedLogCapture log;
+  // A coin's worth of writes per frame for a few seconds of play: each once waited two seconds.
+  const auto start = steady_clock::now();
+  for (int money = 11; money <= 200; ++money) prefs.SetInt("JV_Money", money);
+  prefs.Save();
+  EXPECT_LT(steady_clock::now() - start, 2s);
+  EXPECT_EQ(prefs.GetInt("JV_Money"), 200);
+  EXPECT_EQ(ReadRaw(File(), "JV_Money").text, "10");
+  ASSERT_EQ(log->Count(engine::LogLevel::Error), 1);
+  EXPECT_THAT(log->entries[0].text, HasSubstr("another program holds the file locked"));
+  EXPECT_THAT(log->entries[0].text, HasSubstr(File().string()));
+
+  ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(holder);
+  prefs.SetInt("JV_CurrentLevel", 3);
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "saved to " + File().string() + " again"));
+  EXPECT_EQ(ReadRaw(File(), "JV_Money").text, "200");
+  EXPECT_EQ(ReadRaw(File(), "JV_CurrentLevel").text, "3");
+}
+
+TEST_F(PrefsTest, TheLastSaveWaitsForALockReleasedSoonAfter) {
+  engine::ScopedLogCapture log;
+  sqlite3* holder = nullptr;
+  {
+    PrefsStore prefs(_dir);
+    prefs.SetInt("JV_Money", 10);
+    ASSERT_EQ(sqlite3_open(File().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    prefs.SetInt("JV_Money", 20);
+    // The program lets go while the store closes.
+    std::thread release([holder] {
+      std::this_thread::sleep_for(300ms);
+      sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    release.detach();
+  }
+  sqlite3_close(holder);
+  EXPECT_EQ(log->Count(engine::LogLevel::Warning), 0);
+  EXPECT_EQ(ReadRaw(File(), "JV_Money").text, "20");
+}
+
 TEST_F(PrefsTest, StaticFacadeForwardsToTheCurrentStoreAndRefusesWithoutOne) {
   ASSERT_FALSE(engine::Prefs::HasCurrent());
   EXPECT_THAT([] { (void)engine::Prefs::GetInt("JV_Money", 0); },
