@@ -20,9 +20,10 @@ namespace engine {
 // which also reads an int-kind value (converted); a stored value that does not read as the kind
 // asked is logged as a warning naming the key, what is stored and the default, once per key until
 // the key is written again.
-// A file that refuses writes (read-only file or folder, full disk) never stops the game: the
-// values stay in memory for the run and read back, the failure is logged once with the path and
-// what to do, and every later write or Save retries until the file takes them.
+// A file that refuses writes (read-only file or folder, full disk, another program's lock) never
+// stops or stalls the game: the values stay in memory for the run and read back, the failure is
+// logged once with the path and what to do, and every later write or Save retries until the file
+// takes them.
 class PrefsStore {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
@@ -150,9 +151,10 @@ class Prefs {
 };
 
 // Checks, changing nothing, that <dataDir>/prefs.sqlite3 is absent or a regular file this process
-// can read, and that its SQLite companions are no pipes or devices. Throws std::runtime_error
-// naming the file and why ("Permission denied", "it is a named pipe (FIFO)", a folder) otherwise:
-// such a data folder cannot be used, as a new store there would hide the saves it holds.
+// can read, that its full path fits SQLite's limit, and that its SQLite companions are no pipes or
+// devices. Throws std::runtime_error naming the file and why ("Permission denied", "it is a named
+// pipe (FIFO)", a folder, a path too long) otherwise: such a data folder cannot be used, as a new
+// store there would hide the saves it holds, or never take one.
 void CheckSaveStore(const std::filesystem::path& dataDir);
 
 // ISO 8601 UTC text with milliseconds, as stored for datetime values ("2026-12-27T14:05:00.123Z").
