@@ -3,6 +3,7 @@
 #include "engine/backend/Overlay.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
@@ -30,8 +31,19 @@ void AddOverlay(UiBatcher& batcher, int screenWidth, int screenHeight) {
   const Rect r = AdCardRect(screenWidth, screenHeight);
   batcher.AddPanel({r.x - 4, r.y - 4, r.width + 8, r.height + 8}, Color::Yellow());
   batcher.AddPanel(r, {0.12f, 0.14f, 0.2f, 1.0f});
-  const int size = std::max(12, screenHeight / 24);
-  batcher.AddCenteredText(ui::Font::Default(), card->CardText(), r, size, Color::White());
+  const std::string text = card->CardText();
+  batcher.AddCenteredText(ui::Font::Default(), text, r, AdCardTextSize(text, screenWidth, screenHeight),
+                          Color::White());
+}
+
+int AdCardTextSize(std::string_view text, int screenWidth, int screenHeight) {
+  // Below this a line is no longer read; it may then pass the card's sides.
+  constexpr int kSmallest = 8;
+  const ui::Font& font = *ui::Font::Default();
+  const float room = AdCardRect(screenWidth, screenHeight).width * 0.9f;
+  int size = std::max(12, screenHeight / 24);
+  while (size > kSmallest && font.Measure(text, static_cast<float>(size), 1.0f).x > room) --size;
+  return size;
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 // engine/services (DemoAdNetwork). Main thread only.
 #pragma once
 
+#include <string_view>
+
 #include "engine/backend/UiBatcher.h"
 #include "engine/math/Rect.h"
 
@@ -16,6 +18,9 @@ class DemoAdNetwork;
 [[nodiscard]] DemoAdNetwork* ShowingAdCard();
 // The card's rectangle on a screen of this size (pixels, origin bottom-left).
 [[nodiscard]] Rect AdCardRect(int screenWidth, int screenHeight);
+// The card's font size: one the screen's height suggests, smaller where the text's widest line
+// would pass the card's sides (a tall, narrow window).
+[[nodiscard]] int AdCardTextSize(std::string_view text, int screenWidth, int screenHeight);
 // Queues the frame's labels and, while it is up, the ad card.
 void AddOverlay(UiBatcher& batcher, int screenWidth, int screenHeight);
 

@@ -80,7 +80,7 @@ Task<void> DemoAdNetwork::CloseCardAsync(double until, int card) {
 }
 
 std::string DemoAdNetwork::CardText() const {
-  return fmt::format("Demo advertisement\nClick or press Esc to close (closes by itself in {:g} s)",
+  return fmt::format("Demo advertisement\nClick or press Esc to close\n(closes by itself in {:g} s)",
                      _options.cardSeconds);
 }
 

@@ -46,7 +46,10 @@ std::vector<PlacedGlyph> Text::Layout() const {
   std::vector<PlacedGlyph> out;
   for (size_t li = 0; li < lines.size(); ++li) {
     const std::u32string_view line = lines[li];
-    const float width = f.LineWidth(line, size);
+    // Spaces at a line's end show nothing, so a centred or right-aligned line is placed by what
+    // comes before them.
+    const size_t shown = line.find_last_not_of(U' ');
+    const float width = f.LineWidth(line.substr(0, shown == std::u32string_view::npos ? 0 : shown + 1), size);
     float pen = r.XMin() + (column == 0 ? 0.0f : column == 1 ? (r.width - width) * 0.5f : r.width - width);
     const float baseline = top - f.Ascent(size) - lineHeight * static_cast<float>(li);
     for (size_t i = 0; i < line.size(); ++i) {

@@ -1,6 +1,7 @@
 // Tests of UiBatcher: canvas images and texts become screen-space triangles in draw order,
 // with their colour, canvas-group alpha, sprite texture and atlas glyphs; labels measure
 // from the top of the screen; the demo ad card is drawn while it is up.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,10 +58,10 @@ class UiBatcherTest : public testing::TestWorld {
     return go;
   }
 
-  const std::vector<UiBatch>& Batch() {
-    batcher.Begin(Screen::kDefaultWidth, Screen::kDefaultHeight);
+  const std::vector<UiBatch>& Batch(int width = Screen::kDefaultWidth, int height = Screen::kDefaultHeight) {
+    batcher.Begin(width, height);
     for (const auto& item : ui::UiSystem::Current().BuildDrawList()) batcher.Add(item);
-    AddOverlay(batcher, Screen::kDefaultWidth, Screen::kDefaultHeight);
+    AddOverlay(batcher, width, height);
     return batcher.Batches();
   }
 
@@ -140,16 +141,25 @@ TEST_F(UiBatcherTest, TheDemoAdCardCoversTheGameWhileItIsUp) {
   ASSERT_TRUE(network.IsInterstitialReady());
   network.ShowInterstitial();
   ASSERT_TRUE(network.IsShowingCard());
-  const auto& batches = Batch();
-  ASSERT_EQ(batches.size(), 2u);
-  EXPECT_EQ(batches[0].source, UiBatch::Source::White);  // shade, border, card
-  EXPECT_EQ(batches[1].source, UiBatch::Source::Glyphs);
-  const Rect card = AdCardRect(Screen::kDefaultWidth, Screen::kDefaultHeight);
-  const Box text = Extent(batches[1]);
-  EXPECT_GE(text.xMin, card.XMin());
-  EXPECT_LE(text.xMax, card.XMax());
-  EXPECT_GE(text.yMin, card.YMin());
-  EXPECT_LE(text.yMax, card.YMax());
+  // The text stays inside the card on a wide screen and on tall, narrow ones, where the size the
+  // height suggests would run its longest line past the card's sides.
+  const std::pair<int, int> screens[] = {{Screen::kDefaultWidth, Screen::kDefaultHeight}, {600, 860}, {360, 640}};
+  for (const auto& [width, height] : screens) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    const auto& batches = Batch(width, height);
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0].source, UiBatch::Source::White);  // shade, border, card
+    EXPECT_EQ(batches[1].source, UiBatch::Source::Glyphs);
+    const Rect card = AdCardRect(width, height);
+    const Box text = Extent(batches[1]);
+    EXPECT_GE(text.xMin, card.XMin());
+    EXPECT_LE(text.xMax, card.XMax());
+    EXPECT_GE(text.yMin, card.YMin());
+    EXPECT_LE(text.yMax, card.YMax());
+  }
+  // Readable where it fits: the wide screen keeps the size its height suggests.
+  EXPECT_EQ(AdCardTextSize(network.CardText(), Screen::kDefaultWidth, Screen::kDefaultHeight),
+            Screen::kDefaultHeight / 24);
 }
 
 }  // namespace

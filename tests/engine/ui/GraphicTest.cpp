@@ -260,6 +260,26 @@ INSTANTIATE_TEST_SUITE_P(Anchors, TextAlignTest,
                                                                          : "OtherAnchor";
                          }));
 
+TEST_F(GraphicTest, SpacesEndingALineDoNotMoveItWhenCentredOrRightAligned) {
+  Canvas& canvas = MakeCanvas();
+  for (TextAnchor anchor : {TextAnchor::MiddleCenter, TextAnchor::LowerRight}) {
+    std::vector<float> lefts;
+    for (const char* shown : {"LVL 1\nCOMPLETE", "LVL 1 \nCOMPLETE", "LVL 1   \nCOMPLETE"}) {
+      GameObject& go = UiObject::Create("Label", &canvas.transform());
+      UiObject::Rect(go).SetSizeDelta({400, 200});
+      Text& text = go.AddComponent<Text>();
+      text.SetText(shown);
+      text.SetFontSize(30);
+      text.SetAlignment(anchor);
+      const std::vector<PlacedGlyph> glyphs = text.Layout();
+      ASSERT_FALSE(glyphs.empty());
+      lefts.push_back(glyphs.front().box.XMin());  // the first line's "L"
+    }
+    EXPECT_FLOAT_EQ(lefts[1], lefts[0]) << "anchor " << static_cast<int>(anchor);
+    EXPECT_FLOAT_EQ(lefts[2], lefts[0]) << "anchor " << static_cast<int>(anchor);
+  }
+}
+
 TEST_F(GraphicTest, FontSizeBelowOneIsAnError) {
   Text text;
   EXPECT_THROW(text.SetFontSize(0), std::out_of_range);
