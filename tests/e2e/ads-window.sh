@@ -3,7 +3,8 @@
 # the demo network's card, and checks that the next lobby followed with no card left on screen;
 # then replays the same seeded run to just after the level's end, when the card covers the game,
 # and checks the screenshot for the card where the overlay puts it (the middle 60% by 50% of the
-# frame). The pictures are kept in DIR: ads-window.sh RAILWARDEN CHECKER DIR
+# frame, most of it in the card's colour). The pictures are kept in DIR:
+# ads-window.sh RAILWARDEN CHECKER DIR
 set -u
 game="$1" checker="$2" dir="$3"
 rm -rf "$dir"
@@ -19,7 +20,8 @@ play() {  # play NAME ARGS...
 card_rect() {
   read -r w h < <(od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
   local cw=$((w * 6 / 10)) ch=$((h * 5 / 10))
-  echo "$(((w - cw) / 2)) $(((h - ch) / 2)) $cw $ch 31 36 51"
+  # Most of it in the card's colour: its text lines cross the middle.
+  echo "$(((w - cw) / 2)) $(((h - ch) / 2)) $cw $ch 31 36 51 0.8"
 }
 
 play after --levels 1
