@@ -32,11 +32,12 @@ namespace {
 using namespace std::chrono;
 
 constexpr std::string_view kFileName = "prefs.sqlite3";
-// Another process (a save inspector) may hold the file's write lock. A write during play waits
-// this long for it; while the file stays locked, writes try once without waiting and join the
-// pending ones, so that the frames go on. The run's last save waits longer.
-constexpr int kBusyTimeoutMs = 100;
-constexpr int kLastSaveBusyTimeoutMs = 2000;
+// Another process (a save inspector) may hold a lock on the file. A read waits up to
+// kReadBusyTimeoutMs for it. A write during play waits kWriteBusyTimeoutMs; while the file stays
+// locked, writes try once without waiting and join the pending ones, so that the frames go on.
+// The run's last save waits as long as a read.
+constexpr int kReadBusyTimeoutMs = 2000;
+constexpr int kWriteBusyTimeoutMs = 100;
 // SQLite refuses a database whose full path, with "-journal" added, is longer than its unix
 // file system's limit of 512 bytes.
 constexpr size_t kLongestStorePath = 512 - std::string_view("-journal").size();
@@ -362,7 +363,7 @@ struct PrefsStore::Impl {
       throw Unwritable{fmt::format("cannot open it: {}", DbMessage(raw, code))};
     }
     sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), kReadBusyTimeoutMs);
     locked = false;
     // SQLite quietly opens a write-protected file for reading only.
     if (sqlite3_db_readonly(db.get(), "main") == 1) throw Unwritable{"the file is read-only"};
@@ -422,7 +423,7 @@ struct PrefsStore::Impl {
       db.reset(raw);
       if (code != SQLITE_OK) continue;
       sqlite3_extended_result_codes(db.get(), 1);
-      sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+      sqlite3_busy_timeout(db.get(), kReadBusyTimeoutMs);
       locked = false;
       try {
         CheckFile();
@@ -495,6 +496,7 @@ struct PrefsStore::Impl {
     }
     if (pending.empty() && !pendingClear && db && !readOnly) {
       std::string reason;
+      const WriteWait wait(db.get(), WriteWaitMs(false));
       if (WriteOne(key, cell, reason)) return;
       pending.insert_or_assign(std::string(key), std::move(cell));
       NoteLocked(IsBusyCode(failCode));
@@ -525,13 +527,15 @@ struct PrefsStore::Impl {
   }
 
   // Writes every pending change in one transaction; true when nothing is left pending.
-  bool Flush() {
+  // `last`: the run's last save, which waits longer for another program's lock.
+  bool Flush(bool last = false) {
     if (pending.empty() && !pendingClear) return true;
     std::string reason;
     if (!ReadyForWriting(reason)) {
       Refused(reason);
       return false;
     }
+    const WriteWait wait(db.get(), WriteWaitMs(last));
     bool written = Exec("BEGIN IMMEDIATE", reason);
     if (written && pendingClear) {
       StatementUse use(removeAll.get());
@@ -593,17 +597,21 @@ struct PrefsStore::Impl {
 
   // A write that found the file locked makes the next ones try without waiting, until one goes
   // through: a lock held for minutes must not cost every frame the wait.
-  void NoteLocked(bool busy) {
-    if (busy == locked || !db) return;
-    locked = busy;
-    sqlite3_busy_timeout(db.get(), busy ? 0 : kBusyTimeoutMs);
-  }
+  void NoteLocked(bool busy) { locked = busy; }
+  int WriteWaitMs(bool last) const { return last ? kReadBusyTimeoutMs : locked ? 0 : kWriteBusyTimeoutMs; }
 
-  // The run's last save waits for another program's lock a while longer.
-  bool FlushLast() {
-    if (db) sqlite3_busy_timeout(db.get(), kLastSaveBusyTimeoutMs);
-    return Flush();
-  }
+  // A write's wait for another connection's lock, for as long as the write lasts; reads keep
+  // the connection's own.
+  class WriteWait {
+   public:
+    WriteWait(sqlite3* db, int ms) : _db(db) { sqlite3_busy_timeout(_db, ms); }
+    ~WriteWait() { sqlite3_busy_timeout(_db, kReadBusyTimeoutMs); }
+    WriteWait(const WriteWait&) = delete;
+    WriteWait& operator=(const WriteWait&) = delete;
+
+   private:
+    sqlite3* _db;
+  };
 
   // A write did not reach the file: said once, with what to do, until writes go through again.
   void Refused(std::string_view reason) {
@@ -782,7 +790,7 @@ PrefsStore::PrefsStore(const std::filesystem::path& dataDir) : _impl(std::make_u
 
 PrefsStore::~PrefsStore() {
   std::lock_guard lock(_impl->mutex);
-  if (_impl->FlushLast()) return;
+  if (_impl->Flush(true)) return;
   // The refusal itself was reported once, with the file; this only says what it cost.
   Log::Warning(fmt::format("{} preference change(s) of this run were not saved (see the error above)",
                            _impl->pending.size() + (_impl->pendingClear ? 1 : 0)));
