@@ -184,12 +184,24 @@ foreach(case "over_the_limit|${long_name}.png|304" "temporary_over_the_limit|${n
 endforeach()
 
 # A closed terminal stops the run as the other stop requests do: exit code 0 and the stop line.
-foreach(signal HUP INT TERM)
-  add_test(NAME e2e.cli.stops_cleanly_on_sig${signal}
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli-stop-signal.sh ${signal} ${game} ${data}/cli-signal-${signal})
-  set_tests_properties(e2e.cli.stops_cleanly_on_sig${signal} PROPERTIES TIMEOUT 60)
+# A hang-up or an interrupt the caller set to be ignored (nohup, a shell's background job) does
+# not stop it; SIGTERM then does, cleanly.
+foreach(case "sigHUP|HUP|default" "sigINT|INT|default" "sigTERM|TERM|default" "sigHUP_ignored_by_the_caller|HUP|ignored"
+             "sigINT_ignored_by_the_caller|INT|ignored")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 label)
+  list(GET parts 1 signal)
+  list(GET parts 2 how)
+  if(how STREQUAL "default")
+    set(name e2e.cli.stops_cleanly_on_${label})
+  else()
+    set(name e2e.cli.runs_on_${label})
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli-stop-signal.sh ${signal} ${how} ${game} ${data}/cli-signal-${label})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 60)
   if(sanitizer_env)
-    set_tests_properties(e2e.cli.stops_cleanly_on_sig${signal} PROPERTIES ENVIRONMENT "${sanitizer_env}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${sanitizer_env}")
   endif()
 endforeach()
 
