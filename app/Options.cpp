@@ -1,5 +1,6 @@
 // CLI11 command line, the checks made before a run starts, and XDG folder resolution.
-// Depends on CLI11, fmt, engine/core's text helpers and content's level scene name.
+// Depends on CLI11, fmt, engine/core's text helpers and the log's escaping, and content's level
+// scene name.
 // Main thread, before the world exists.
 #include "app/Options.h"
 
@@ -22,6 +23,7 @@
 #include <CLI/CLI.hpp>
 
 #include "content/Content.h"
+#include "engine/core/Log.h"
 #include "engine/core/TextCompare.h"
 #include "engine/services/RemoteConfig.h"
 
@@ -336,12 +338,25 @@ std::string StateHashProblem(const std::string& file, const GuardedFiles& guarde
 }
 
 // One argument as a shell would read it back: plain when it is made of safe characters only,
-// else in single quotes.
+// in $'...' with its control characters escaped when it has any (single quotes would keep a
+// newline, which would split the log's line), else in single quotes.
 std::string ShellWord(std::string_view arg) {
   const bool plain = !arg.empty() && arg.find_first_not_of(
                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
                                          "0123456789_./:=,+@%-") == std::string_view::npos;
   if (plain) return std::string(arg);
+  const bool control = std::any_of(arg.begin(), arg.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+  if (control) {
+    std::string quoted = "$'";
+    for (char c : arg) {
+      if (c == '\\' || c == '\'') quoted += '\\';
+      quoted += c;
+    }
+    return engine::EscapeControlCharacters(quoted) + '\'';
+  }
   std::string quoted = "'";
   for (char c : arg) {
     if (c == '\'')

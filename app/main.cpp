@@ -215,7 +215,8 @@ int main(int argc, char** argv) {
   try {
     return Run(options);
   } catch (const std::exception& e) {
-    fmt::print(stderr, "railwarden: {}\n", e.what());
+    // Past the log's sinks, so escaped here: a path in the message may hold a newline.
+    fmt::print(stderr, "railwarden: {}\n", engine::EscapeControlCharacters(e.what()));
     return 1;
   }
 }

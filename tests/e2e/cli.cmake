@@ -82,6 +82,12 @@ add_test(NAME e2e.cli.log_file_run_header
                  -- env XDG_STATE_HOME=${data}/cli-log ${game} --headless --frames 3 --scene BackendTestScene
                  --data-dir "${data}/cli log data")
 
+# A newline, an escape sequence or a NUL in a remote-configuration value or in the data folder's
+# name is written escaped, on its entry's own line, in the terminal and in the log file.
+add_test(NAME e2e.cli.log_lines_escape_control_characters
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli-one-line.sh ${game} ${data}/cli-one-line)
+set_tests_properties(e2e.cli.log_lines_escape_control_characters PROPERTIES TIMEOUT 120)
+
 # A missing or broken remote-configuration file is reported even by a run too short to fetch.
 file(WRITE ${data}/cli-broken-config.json "{not json")
 add_test(NAME e2e.cli.remote_config_missing_at_start
