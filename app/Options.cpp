@@ -1,5 +1,6 @@
 // CLI11 command line, the checks made before a run starts, and XDG folder resolution.
-// Depends on CLI11, fmt, engine/core's text helpers and content's level scene name.
+// Depends on CLI11, fmt, engine/core's text helpers and the log's escaping, and content's level
+// scene name.
 // Main thread, before the world exists.
 #include "app/Options.h"
 
@@ -22,6 +23,7 @@
 #include <CLI/CLI.hpp>
 
 #include "content/Content.h"
+#include "engine/core/Log.h"
 #include "engine/core/TextCompare.h"
 #include "engine/services/RemoteConfig.h"
 
@@ -45,22 +47,31 @@ std::optional<std::string> XdgFolder(const char* variable, const char* fallback)
 struct FlagTakes {
   std::string_view name;
   std::string_view takes;
+  std::string_view value = {};  // what the value is called, "the folder"
+  bool path = false;            // a path, which "./" can start
 };
 constexpr FlagTakes kFlags[] = {
     {"--headless", ""},
-    {"--frames", "a whole number of frames, 1 or more"},
+    {"--frames", "a whole number of frames, 1 or more", "the number"},
     {"--max-speed", ""},
-    {"--seed", "a whole number from 0 to 4294967295"},
-    {"--data-dir", "a folder"},
-    {"--log-level", "debug, info, warning or error"},
-    {"--remote-config", "a JSON file or an http(s) URL"},
-    {"--screenshot", "a file name ending in .png"},
-    {"--scene", "a registered scene name"},
+    {"--seed", "a whole number from 0 to 4294967295", "the seed"},
+    {"--data-dir", "a folder", "the folder", true},
+    {"--log-level", "debug, info, warning or error", "the level"},
+    {"--remote-config", "a JSON file or an http(s) URL", "the file", true},
+    {"--screenshot", "a file name ending in .png", "the file", true},
+    {"--scene", "a registered scene name", "the scene"},
     {"--autoplay", ""},
-    {"--levels", "a whole number of levels, 1 or more"},
-    {"--window-size", "a size WxH in pixels, each from 200 to 8192, like 1280x720"},
-    {"--state-hash", "a file name"},
+    {"--levels", "a whole number of levels, 1 or more", "the number"},
+    {"--window-size", "a size WxH in pixels, each from 200 to 8192, like 1280x720", "the size"},
+    {"--state-hash", "a file name", "the file", true},
 };
+
+// Ours, or the parser's own (help, and "--" that ends the flags).
+bool IsKnownFlag(std::string_view arg) {
+  const std::string_view name = arg.substr(0, arg.find('='));
+  if (name == "--" || name == "--help" || name == "-h") return true;
+  return std::any_of(std::begin(kFlags), std::end(kFlags), [&](const FlagTakes& f) { return f.name == name; });
+}
 
 // An argument the parser would take for a flag rather than a value: "--x", or "-x" that is not a
 // negative number.
@@ -95,8 +106,14 @@ void CheckFlagUse(int argc, char** argv) {
     if (equals + 1 == arg.size())
       throw CLI::ValidationError(fmt::format("{} takes {}; the value is empty", name, flag->takes));
     if (equals != std::string_view::npos) continue;
-    if (i + 1 >= argc || LooksLikeFlag(argv[i + 1]))
+    if (i + 1 >= argc || IsKnownFlag(argv[i + 1]))
       throw CLI::ValidationError(fmt::format("{} takes {}; none was given", name, flag->takes));
+    // The parser takes no value that starts with "-" after a space; one that may well be meant
+    // (a folder named "-old") is answered with the ways to give it.
+    if (const std::string_view next = argv[i + 1]; LooksLikeFlag(next))
+      throw CLI::ValidationError(fmt::format("{} takes {}; '{}' looks like a flag: write {}={}{} if it is {}", name,
+                                             flag->takes, next, name, next,
+                                             flag->path ? fmt::format(" (or ./{})", next) : "", flag->value));
     ++i;
   }
 }
@@ -321,12 +338,25 @@ std::string StateHashProblem(const std::string& file, const GuardedFiles& guarde
 }
 
 // One argument as a shell would read it back: plain when it is made of safe characters only,
-// else in single quotes.
+// in $'...' with its control characters escaped when it has any (single quotes would keep a
+// newline, which would split the log's line), else in single quotes.
 std::string ShellWord(std::string_view arg) {
   const bool plain = !arg.empty() && arg.find_first_not_of(
                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
                                          "0123456789_./:=,+@%-") == std::string_view::npos;
   if (plain) return std::string(arg);
+  const bool control = std::any_of(arg.begin(), arg.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+  if (control) {
+    std::string quoted = "$'";
+    for (char c : arg) {
+      if (c == '\\' || c == '\'') quoted += '\\';
+      quoted += c;
+    }
+    return engine::EscapeControlCharacters(quoted) + '\'';
+  }
   std::string quoted = "'";
   for (char c : arg) {
     if (c == '\'')

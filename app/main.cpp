@@ -2,6 +2,7 @@
 // world on the default content and runs the frame loop until the game quits or the frame
 // budget is spent. Main thread.
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +31,16 @@ namespace {
 
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
+
+// A signal the caller set to be ignored (nohup for SIGHUP, a shell's background job for SIGINT)
+// stays ignored: the caller asked that it not stop the run.
+void StopOnSignalUnlessIgnored(int signal) {
+  struct sigaction inherited {};
+  if (sigaction(signal, nullptr, &inherited) == 0 && (inherited.sa_flags & SA_SIGINFO) == 0 &&
+      inherited.sa_handler == SIG_IGN)
+    return;
+  std::signal(signal, OnSignal);
+}
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 
@@ -197,14 +208,15 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   app::Options options;
   if (auto code = app::Parse(argc, argv, options)) return *code;
-  std::signal(SIGINT, OnSignal);
+  StopOnSignalUnlessIgnored(SIGINT);
   std::signal(SIGTERM, OnSignal);
   // A closed terminal ends the run as a stop request does: the saves are closed and it says so.
-  std::signal(SIGHUP, OnSignal);
+  StopOnSignalUnlessIgnored(SIGHUP);
   try {
     return Run(options);
   } catch (const std::exception& e) {
-    fmt::print(stderr, "railwarden: {}\n", e.what());
+    // Past the log's sinks, so escaped here: a path in the message may hold a newline.
+    fmt::print(stderr, "railwarden: {}\n", engine::EscapeControlCharacters(e.what()));
     return 1;
   }
 }

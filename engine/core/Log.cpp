@@ -1,5 +1,5 @@
-// Log fan-out, markup rendering and the standard sinks (the file sink opens only a regular file,
-// through RegularFile). Any thread; one lock.
+// Log fan-out, markup rendering, control-character escaping and the standard sinks (the file sink
+// opens only a regular file, through RegularFile). Any thread; one lock.
 #include "engine/core/Log.h"
 
 #include <cxxabi.h>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
@@ -174,6 +175,26 @@ std::string MarkupToAnsi(std::string_view text) {
   return out;
 }
 
+std::string EscapeControlCharacters(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      fmt::format_to(std::back_inserter(out), "\\x{:02x}", byte);
+    }
+  }
+  return out;
+}
+
 std::string ExceptionTypeName(const std::exception& e) {
   const char* mangled = typeid(e).name();
   int status = 0;
@@ -185,7 +206,10 @@ ConsoleLogSink::ConsoleLogSink() : _colour(isatty(fileno(stderr)) != 0) {}
 
 void ConsoleLogSink::Write(const LogEntry& entry) {
   if (_closed) return;
-  std::string text = _colour ? MarkupToAnsi(entry.text) : StripMarkup(entry.text);
+  // Escaped before the markup is rendered: the colours the markup asks for are the only escape
+  // sequences that reach the terminal.
+  const std::string oneLine = EscapeControlCharacters(entry.text);
+  std::string text = _colour ? MarkupToAnsi(oneLine) : StripMarkup(oneLine);
   std::string_view prefix = entry.level == LogLevel::Info ? std::string_view() : LevelName(entry.level);
   try {
     if (_colour && (entry.level == LogLevel::Error || entry.level == LogLevel::Exception))
@@ -231,14 +255,16 @@ FileLogSink::FileLogSink(const std::string& path, const LogFileRun& run) : _impl
   std::tm local{};
   localtime_r(&now, &local);
   _impl->Append(fmt::format("=== run started {:%Y-%m-%d %H:%M:%S %z}, version {}, command line: {}\n", local,
-                            run.version.empty() ? "unknown" : run.version, run.commandLine));
+                            EscapeControlCharacters(run.version.empty() ? "unknown" : run.version),
+                            EscapeControlCharacters(run.commandLine)));
 }
 
 FileLogSink::~FileLogSink() = default;
 
 void FileLogSink::Write(const LogEntry& entry) {
   const std::chrono::duration<double> since = std::chrono::steady_clock::now() - _impl->start;
-  _impl->Append(fmt::format("{:9.3f}s [{}] {}\n", since.count(), LevelName(entry.level), StripMarkup(entry.text)));
+  _impl->Append(fmt::format("{:9.3f}s [{}] {}\n", since.count(), LevelName(entry.level),
+                            StripMarkup(EscapeControlCharacters(entry.text))));
 }
 
 bool CaptureLogSink::Contains(LogLevel level, std::string_view text) const {

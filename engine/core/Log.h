@@ -55,10 +55,16 @@ class Log {
 [[nodiscard]] std::string StripMarkup(std::string_view text);
 // Turns colour and style markup into ANSI escape sequences for a terminal.
 [[nodiscard]] std::string MarkupToAnsi(std::string_view text);
+// The text on one line that cannot drive a terminal: control characters (bytes below 0x20, and
+// 0x7F) are written as \n, \r, \t or \xNN (lower-case hex); everything else, a backslash and
+// UTF-8 included, is kept as it is. A message that carries a newline (a configuration value, a
+// folder's name) would otherwise make a line of its own that looks like one the game wrote.
+[[nodiscard]] std::string EscapeControlCharacters(std::string_view text);
 // Demangled name of the dynamic type of an exception.
 [[nodiscard]] std::string ExceptionTypeName(const std::exception& e);
 
-// Standard error: colours when it is a terminal, plain text otherwise.
+// Standard error: colours when it is a terminal, plain text otherwise; one line per entry, with
+// control characters escaped.
 class ConsoleLogSink : public ILogSink {
  public:
   ConsoleLogSink();
@@ -77,10 +83,10 @@ struct LogFileRun {
   std::string commandLine;  // the command line, as a shell would take it back
 };
 
-// Appends plain lines (markup stripped) to a file; creates its folder. A run begins with one
-// line holding the local date and time, the version and the command line; each entry's line
-// begins with the seconds since the sink was opened, so the runs in one file stay apart and
-// slow steps show.
+// Appends plain lines (markup stripped, control characters escaped) to a file; creates its
+// folder. A run begins with one line holding the local date and time, the version and the command
+// line; each entry's line begins with the seconds since the sink was opened, so the runs in one
+// file stay apart and slow steps show.
 class FileLogSink : public ILogSink {
  public:
   explicit FileLogSink(const std::string& path, const LogFileRun& run = {});
@@ -92,7 +98,8 @@ class FileLogSink : public ILogSink {
   std::unique_ptr<Impl> _impl;
 };
 
-// Keeps every entry, for tests. Adds itself on construction with Install().
+// Keeps every entry as it was logged (nothing escaped), for tests. Adds itself on construction
+// with Install().
 class CaptureLogSink : public ILogSink {
  public:
   void Write(const LogEntry& entry) override { entries.push_back(entry); }

@@ -82,6 +82,12 @@ add_test(NAME e2e.cli.log_file_run_header
                  -- env XDG_STATE_HOME=${data}/cli-log ${game} --headless --frames 3 --scene BackendTestScene
                  --data-dir "${data}/cli log data")
 
+# A newline, an escape sequence or a NUL in a remote-configuration value or in the data folder's
+# name is written escaped, on its entry's own line, in the terminal and in the log file.
+add_test(NAME e2e.cli.log_lines_escape_control_characters
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli-one-line.sh ${game} ${data}/cli-one-line)
+set_tests_properties(e2e.cli.log_lines_escape_control_characters PROPERTIES TIMEOUT 120)
+
 # A missing or broken remote-configuration file is reported even by a run too short to fetch.
 file(WRITE ${data}/cli-broken-config.json "{not json")
 add_test(NAME e2e.cli.remote_config_missing_at_start
@@ -125,7 +131,12 @@ set(flag_use_cases
     "data_dir_twice|--data-dir is given twice^ give it once, with a folder|--data-dir^${data}/cli-a^--data-dir^${data}/cli-b"
     "log_level_unknown|--log-level takes debug, info, warning or error, not 'loud'|--log-level^loud"
     "seed_empty_after_equals|--seed takes a whole number from 0 to 4294967295^ the value is empty|--seed="
-    "state_hash_empty_after_equals|--state-hash takes a file name^ the value is empty|--state-hash=")
+    "state_hash_empty_after_equals|--state-hash takes a file name^ the value is empty|--state-hash="
+    "data_dir_missing_before_a_flag_with_its_value|--data-dir takes a folder^ none was given|--data-dir^--seed=3"
+    "data_dir_missing_before_the_end_of_flags|--data-dir takes a folder^ none was given|--data-dir^--^x"
+    "data_dir_dash_value|--data-dir takes a folder^ '-dash' looks like a flag: write --data-dir=-dash (or ./-dash) if it is the folder|--headless^--data-dir^-dash"
+    "screenshot_double_dash_value|--screenshot takes a file name ending in .png^ '--shot.png' looks like a flag: write --screenshot=--shot.png (or ./--shot.png) if it is the file|--screenshot^--shot.png^--headless"
+    "scene_dash_value|--scene takes a registered scene name^ '-x' looks like a flag: write --scene=-x if it is the scene|--scene^-x")
 foreach(case IN LISTS flag_use_cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 label)
@@ -136,6 +147,22 @@ foreach(case IN LISTS flag_use_cases)
   add_test(NAME e2e.cli.flag_use_${label}
            COMMAND ${cli} 2 --err-has "${says}" --err-lacks "required" --err-lacks "data folder:"
                    -- ${game} ${args})
+endforeach()
+
+# A value that starts with "-" is taken as the message says: after "=", or as ./-dash.
+file(MAKE_DIRECTORY ${data}/cli-dash)
+foreach(case "after_equals|--data-dir=-equals|-equals" "after_dot_slash|--data-dir^./-slash|./-slash")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 label)
+  list(GET parts 1 args)
+  list(GET parts 2 folder)
+  string(REPLACE "^" ";" args "${args}")
+  add_test(NAME e2e.cli.dash_value_taken_${label}
+           COMMAND ${cli} 0 --fresh ${data}/cli-dash/${folder} --err-has "data folder: ${folder}"
+                   --err-has "stopped after 1 frames"
+                   -- env XDG_STATE_HOME=${data}/cli-dash/state-${label} ${game} --headless --frames 1 --scene BackendTestScene
+                   ${args})
+  set_tests_properties(e2e.cli.dash_value_taken_${label} PROPERTIES WORKING_DIRECTORY ${data}/cli-dash)
 endforeach()
 
 # An empty value would quietly mean the default (or the current folder): each is refused.
@@ -184,12 +211,24 @@ foreach(case "over_the_limit|${long_name}.png|304" "temporary_over_the_limit|${n
 endforeach()
 
 # A closed terminal stops the run as the other stop requests do: exit code 0 and the stop line.
-foreach(signal HUP INT TERM)
-  add_test(NAME e2e.cli.stops_cleanly_on_sig${signal}
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli-stop-signal.sh ${signal} ${game} ${data}/cli-signal-${signal})
-  set_tests_properties(e2e.cli.stops_cleanly_on_sig${signal} PROPERTIES TIMEOUT 60)
+# A hang-up or an interrupt the caller set to be ignored (nohup, a shell's background job) does
+# not stop it; SIGTERM then does, cleanly.
+foreach(case "sigHUP|HUP|default" "sigINT|INT|default" "sigTERM|TERM|default" "sigHUP_ignored_by_the_caller|HUP|ignored"
+             "sigINT_ignored_by_the_caller|INT|ignored")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 label)
+  list(GET parts 1 signal)
+  list(GET parts 2 how)
+  if(how STREQUAL "default")
+    set(name e2e.cli.stops_cleanly_on_${label})
+  else()
+    set(name e2e.cli.runs_on_${label})
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli-stop-signal.sh ${signal} ${how} ${game} ${data}/cli-signal-${label})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 60)
   if(sanitizer_env)
-    set_tests_properties(e2e.cli.stops_cleanly_on_sig${signal} PROPERTIES ENVIRONMENT "${sanitizer_env}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${sanitizer_env}")
   endif()
 endforeach()
 

@@ -1,5 +1,6 @@
 // Tests of the log file: each run opens with a line of date, time, version and command line,
-// each entry carries its seconds since the run began, and runs append to one file.
+// each entry carries its seconds since the run began, and runs append to one file; both the
+// file and the terminal write each entry on one line, control characters escaped.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <ostream>
 #include <random>
 #include <regex>
 #include <stdexcept>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/CaseNames.h"
 
 namespace engine {
 namespace {
@@ -105,6 +109,86 @@ TEST(ConsoleLogSinkTest, AConsoleWhoseReaderIsGoneNeitherThrowsNorStopsTheRun) {
   close(ends[1]);
   std::signal(SIGPIPE, previousHandler);
   EXPECT_FALSE(threw);
+}
+
+// A message with control characters in it (a configuration value from a server, a folder's name)
+// and the one line each sink writes for it.
+struct OneLineCase {
+  std::string name;
+  std::string message;
+  std::string written;
+};
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const OneLineCase& c, std::ostream* os) { *os << c.name; }
+
+using namespace std::string_literals;
+
+const OneLineCase kOneLineCases[] = {
+    {"newline", "key \"a\nb\"", "key \"a\\nb\""},
+    {"carriage return", "a\rb", "a\\rb"},
+    {"tab", "a\tb", "a\\tb"},
+    {"NUL", "a\0b"s, "a\\x00b"},
+    {"escape sequence", "\x1b[31mred\x1b[39m", "\\x1b[31mred\\x1b[39m"},
+    {"delete and bell", "a\x7f\x07", "a\\x7f\\x07"},
+    {"remote configuration value", "demo ad network started (key \"a\nb\0c\x1b[31mred\")"s,
+     "demo ad network started (key \"a\\nb\\x00c\\x1b[31mred\")"},
+    {"newline inside markup", "<color=red>a\nb</color>", "a\\nb"},
+    {"Cyrillic untouched", "папка сохранений: /tmp/Игра", "папка сохранений: /tmp/Игра"},
+    {"backslash kept", "C:\\new", "C:\\new"},
+};
+
+class OneLineTest : public LogFileTest, public ::testing::WithParamInterface<OneLineCase> {};
+
+TEST_P(OneLineTest, TheFileGetsOneLineWithTheControlCharactersEscaped) {
+  {
+    FileLogSink sink(path, {});
+    sink.Write({LogLevel::Info, GetParam().message, {}});
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const size_t headerEnd = all.find('\n');
+  ASSERT_NE(headerEnd, std::string::npos) << all;
+  const std::string entry = all.substr(headerEnd + 1);
+  const std::string_view tag = "s [info] ";
+  const size_t text = entry.find(tag);
+  ASSERT_NE(text, std::string::npos) << entry;
+  EXPECT_EQ(entry.substr(text + tag.size()), GetParam().written + "\n");
+}
+
+TEST_P(OneLineTest, TheTerminalGetsOneLineWithTheControlCharactersEscaped) {
+  // Standard error goes to a file for the write, so the sink writes plain text.
+  const std::string file = (dir / "stderr").string();
+  std::filesystem::create_directories(dir);
+  std::fflush(stderr);
+  const int savedStderr = dup(STDERR_FILENO);
+  ASSERT_GE(savedStderr, 0);
+  std::FILE* capture = std::fopen(file.c_str(), "w");
+  ASSERT_NE(capture, nullptr);
+  dup2(fileno(capture), STDERR_FILENO);
+  {
+    ConsoleLogSink sink;
+    sink.Write({LogLevel::Info, GetParam().message, {}});
+    sink.Write({LogLevel::Warning, GetParam().message, {}});
+  }
+  std::fflush(stderr);
+  dup2(savedStderr, STDERR_FILENO);
+  close(savedStderr);
+  std::fclose(capture);
+  std::ifstream in(file, std::ios::binary);
+  const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(all, GetParam().written + "\nwarning: " + GetParam().written + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, OneLineTest, ::testing::ValuesIn(kOneLineCases),
+                         ::railwarden::testing::NameCasesBy([](const OneLineCase& c) { return c.name; }));
+
+// The run's header line carries the command line and the version, which come from outside too.
+TEST_F(LogFileTest, TheRunHeaderStaysOneLine) {
+  { FileLogSink sink(path, {.version = "1.0\r", .commandLine = "railwarden --data-dir 'new\nline'"}); }
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].ends_with(", version 1.0\\r, command line: railwarden --data-dir 'new\\nline'")) << lines[0];
 }
 
 }  // namespace engine
