@@ -518,6 +518,23 @@ std::optional<int> Parse(int argc, char** argv, Options& out) {
 
 void ForgetMadeStateHashFile(Options& options) { ForgetMadeStateHashFile(options.stateHash, options.stateHashMade); }
 
+std::string LogFileProblem(const std::string& logFile, const std::string& dataDir) {
+  if (const fs::path target = LinkTarget(logFile); target != fs::path(logFile) && InFolder(target, dataDir))
+    return fmt::format("'{}' is a symbolic link to '{}' in the data folder {}", logFile, target.string(), dataDir);
+  struct stat own {};
+  if (stat(logFile.c_str(), &own) != 0) return {};
+  std::error_code ec;
+  const fs::path self = fs::weakly_canonical(fs::absolute(logFile, ec), ec);
+  for (fs::directory_iterator it(dataDir, ec), end; !ec && it != end; it.increment(ec)) {
+    struct stat other {};
+    if (stat(it->path().c_str(), &other) != 0 || other.st_dev != own.st_dev || other.st_ino != own.st_ino) continue;
+    std::error_code same;
+    if (fs::weakly_canonical(it->path(), same) == self) continue;  // the log itself, kept in the data folder
+    return fmt::format("'{}' is the same file as '{}' in the data folder", logFile, it->path().string());
+  }
+  return {};
+}
+
 std::string EmptyStateHashFile(const Options& options) {
   // Only a regular file holds earlier lines; a pipe or a device has nothing to empty.
   struct stat st {};

@@ -49,4 +49,9 @@ std::string EmptyStateHashFile(const Options& options);
 // it, so the refusal leaves no trace.
 void ForgetMadeStateHashFile(Options& options);
 
+// Why the log file at `logFile` must not be written, or an empty text: a symbolic link that ends
+// in the data folder, or a name (a hard link) for one of the data folder's files, would append
+// the log's lines to the saves. The log's own place is fine, the data folder included.
+std::string LogFileProblem(const std::string& logFile, const std::string& dataDir);
+
 }  // namespace app

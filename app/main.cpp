@@ -49,12 +49,16 @@ int Run(app::Options& options) {
   engine::Log::AddSink(console);
   engine::Log::SetMinLevel(engine::ParseLogLevel(options.logLevel));
   std::shared_ptr<engine::FileLogSink> file;
-  if (options.stateDir.empty()) {
+  const std::string logFile =
+      options.stateDir.empty() ? "" : (std::filesystem::path(options.stateDir) / "railwarden.log").string();
+  if (logFile.empty()) {
     engine::Log::Warning("no log file: neither XDG_STATE_HOME nor HOME is set to an absolute path");
+  } else if (const std::string problem = app::LogFileProblem(logFile, options.dataDir); !problem.empty()) {
+    engine::Log::Warning(fmt::format("no log file: {}; its lines would be written into the saves", problem));
   } else {
     try {
       file = std::make_shared<engine::FileLogSink>(
-          (std::filesystem::path(options.stateDir) / "railwarden.log").string(),
+          logFile,
           engine::LogFileRun{.version = engine::ApplicationOptions().version, .commandLine = options.commandLine});
       engine::Log::AddSink(file);
     } catch (const std::exception& e) {

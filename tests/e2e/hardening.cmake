@@ -1,6 +1,7 @@
-# Hardening: a state-hash file that cannot be written stops the run before it starts; seeded
-# fixed-step runs repeat their per-level state hashes; SIGKILL at random moments leaves the saves
-# whole and consistent. Whole levels take sanitizer builds longer than the runs may last.
+# Hardening: a state-hash file that cannot be written stops the run before it starts; a log file
+# that is a name for the saves is not written; seeded fixed-step runs repeat their per-level state
+# hashes; SIGKILL at random moments leaves the saves whole and consistent. Whole levels take
+# sanitizer builds longer than the runs may last.
 foreach(case "missing_folder|${data}/no-such-folder/hashes.txt|cannot write" "folder|${CMAKE_CURRENT_BINARY_DIR}|is a folder"
              "empty||--state-hash")
   string(REPLACE "|" ";" case "${case}")
@@ -17,6 +18,12 @@ add_test(NAME e2e.hardening.state_hash_refuses_the_players_files
 set_tests_properties(e2e.hardening.state_hash_refuses_the_players_files PROPERTIES TIMEOUT ${test_timeout})
 if(sanitizer_env)
   set_tests_properties(e2e.hardening.state_hash_refuses_the_players_files PROPERTIES ENVIRONMENT "${sanitizer_env}")
+endif()
+add_test(NAME e2e.hardening.log_file_is_never_the_saves
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/log-into-saves.sh $<TARGET_FILE:railwarden> ${data}/log-into-saves)
+set_tests_properties(e2e.hardening.log_file_is_never_the_saves PROPERTIES TIMEOUT ${test_timeout})
+if(sanitizer_env)
+  set_tests_properties(e2e.hardening.log_file_is_never_the_saves PROPERTIES ENVIRONMENT "${sanitizer_env}")
 endif()
 # The scripts refuse what they cannot run before they install or build anything.
 foreach(case "space|prefs wav" "slash|prefs/" "dot|.")
