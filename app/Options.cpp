@@ -272,29 +272,44 @@ struct GuardedFiles {
   std::string remoteConfig;
 };
 
+// Whether `path` (links followed) is the file `own` describes.
+bool IsSameFile(const fs::path& path, const struct stat& own) {
+  struct stat other {};
+  return stat(path.c_str(), &other) == 0 && other.st_dev == own.st_dev && other.st_ino == own.st_ino;
+}
+
+// A file in `folder` (and below it, when `whole`) that is the file `own` describes, other than
+// `except`; empty when there is none.
+fs::path SameFileIn(const struct stat& own, const std::string& folder, bool whole, const fs::path& except = {}) {
+  const auto found = [&](const fs::path& path) {
+    if (!IsSameFile(path, own)) return false;
+    std::error_code ec;
+    return except.empty() || fs::weakly_canonical(path, ec) != except;
+  };
+  std::error_code ec;
+  if (whole) {
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec))
+      if (found(it->path())) return it->path();
+  } else {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+      if (found(it->path())) return it->path();
+  }
+  return {};
+}
+
 // The guarded file that is the same file as the open descriptor, or an empty text.
 std::string SameFileAs(int fd, const GuardedFiles& guarded) {
   struct stat own {};
   if (fstat(fd, &own) != 0) return {};
-  const auto same = [&own](const fs::path& path) {
-    struct stat other {};
-    return stat(path.c_str(), &other) == 0 && other.st_dev == own.st_dev && other.st_ino == own.st_ino;
-  };
   for (const GuardedFolder& guard : guarded.folders) {
     if (guard.folder.empty()) continue;
-    std::error_code ec;
-    if (guard.whole) {
-      for (fs::recursive_directory_iterator it(guard.folder, fs::directory_options::skip_permission_denied, ec), end;
-           !ec && it != end; it.increment(ec))
-        if (same(it->path())) return fmt::format("'{}' in {}", it->path().string(), guard.name);
-    } else {
-      for (fs::directory_iterator it(guard.folder, ec), end; !ec && it != end; it.increment(ec))
-        if (same(it->path())) return fmt::format("'{}' in {}", it->path().string(), guard.name);
-    }
+    if (const fs::path same = SameFileIn(own, guard.folder, guard.whole); !same.empty())
+      return fmt::format("'{}' in {}", same.string(), guard.name);
   }
   // An address (any "://" left is http or https) names no file here.
   const std::string& config = guarded.remoteConfig;
-  if (!config.empty() && config.find("://") == std::string::npos && same(config))
+  if (!config.empty() && config.find("://") == std::string::npos && IsSameFile(config, own))
     return fmt::format("'{}', the remote configuration", config);
   return {};
 }
@@ -345,11 +360,7 @@ std::string ShellWord(std::string_view arg) {
                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
                                          "0123456789_./:=,+@%-") == std::string_view::npos;
   if (plain) return std::string(arg);
-  const bool control = std::any_of(arg.begin(), arg.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-  });
-  if (control) {
+  if (engine::EscapeControlCharacters(arg) != arg) {
     std::string quoted = "$'";
     for (char c : arg) {
       if (c == '\\' || c == '\'') quoted += '\\';
@@ -523,15 +534,11 @@ std::string LogFileProblem(const std::string& logFile, const std::string& dataDi
     return fmt::format("'{}' is a symbolic link to '{}' in the data folder {}", logFile, target.string(), dataDir);
   struct stat own {};
   if (stat(logFile.c_str(), &own) != 0) return {};
+  // The log itself is no other name for a file there, when it is kept in the data folder.
   std::error_code ec;
   const fs::path self = fs::weakly_canonical(fs::absolute(logFile, ec), ec);
-  for (fs::directory_iterator it(dataDir, ec), end; !ec && it != end; it.increment(ec)) {
-    struct stat other {};
-    if (stat(it->path().c_str(), &other) != 0 || other.st_dev != own.st_dev || other.st_ino != own.st_ino) continue;
-    std::error_code same;
-    if (fs::weakly_canonical(it->path(), same) == self) continue;  // the log itself, kept in the data folder
-    return fmt::format("'{}' is the same file as '{}' in the data folder", logFile, it->path().string());
-  }
+  if (const fs::path same = SameFileIn(own, dataDir, false, self); !same.empty())
+    return fmt::format("'{}' is the same file as '{}' in the data folder", logFile, same.string());
   return {};
 }
 

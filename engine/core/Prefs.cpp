@@ -340,7 +340,8 @@ struct PrefsStore::Impl {
   // The file refuses writes: reported once until a write goes through again.
   bool failing = false;
   std::string failure;
-  // The last write found the file locked by another connection: writes try without waiting.
+  // The last write found the file locked by another connection: the next ones try without
+  // waiting, until one goes through, as a lock held for minutes must not cost every frame the wait.
   bool locked = false;
   // The code of the last statement that failed to write.
   int failCode = SQLITE_OK;
@@ -499,7 +500,7 @@ struct PrefsStore::Impl {
       const WriteWait wait(db.get(), WriteWaitMs(false));
       if (WriteOne(key, cell, reason)) return;
       pending.insert_or_assign(std::string(key), std::move(cell));
-      NoteLocked(IsBusyCode(failCode));
+      locked = IsBusyCode(failCode);
       Refused(reason);
       return;
     }
@@ -553,11 +554,11 @@ struct PrefsStore::Impl {
       const bool busy = IsBusyCode(failCode);
       std::string ignored;
       if (sqlite3_get_autocommit(db.get()) == 0) Exec("ROLLBACK", ignored);
-      NoteLocked(busy);
+      locked = busy;
       Refused(reason);
       return false;
     }
-    NoteLocked(false);
+    locked = false;
     pending.clear();
     pendingClear = false;
     if (failing) {
@@ -595,9 +596,6 @@ struct PrefsStore::Impl {
     return false;
   }
 
-  // A write that found the file locked makes the next ones try without waiting, until one goes
-  // through: a lock held for minutes must not cost every frame the wait.
-  void NoteLocked(bool busy) { locked = busy; }
   int WriteWaitMs(bool last) const { return last ? kReadBusyTimeoutMs : locked ? 0 : kWriteBusyTimeoutMs; }
 
   // A write's wait for another connection's lock, for as long as the write lasts; reads keep
